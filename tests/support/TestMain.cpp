@@ -1,0 +1,10 @@
+#include "TestDsn.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (!GTEST_FLAG_GET(list_tests)) TestDsn::Prepare();
+    return RUN_ALL_TESTS();
+}

@@ -6,10 +6,12 @@
 #include <QStringList>
 
 // Creates the absolute folder and its missing parents, one level after the other. On success
-// *created holds the levels made, outermost first (empty when the folder was there). On failure
-// the levels made are removed again, *created is empty and *error says why.
+// *created holds the levels made, outermost first, as their real paths (links above them resolved);
+// empty when the folder was there. On failure the levels made are removed again, *created is empty
+// and *error says why.
 bool CreateFolderLevels(const QString& folder, QStringList* created, QString* error = nullptr);
 
-// Removes the folders that are empty, innermost first (a folder is only ever removed when empty);
-// returns those that stay because something is in them. Missing folders are skipped.
+// Removes the folders that are empty, innermost first (a folder is only ever removed when empty),
+// each reached without following a link; returns those that stay because something is in them.
+// Folders that are missing, are no folders any more or lie behind a link are skipped.
 QStringList RemoveEmptyFolders(const QStringList& folders);

@@ -108,6 +108,7 @@ MuliThread::MuliThread(QueryWindowState& window, RunDisplay& display, const RunO
     WriteColumnHeader = options.WriteColumnHeader ? 1 : 0;
     qualifier_ = options.TextQualifier.toStdString();
     bindSQLiteByType_ = options.BindSQLiteByType;
+    bindDatesByType_ = options.BindDatesByType;
     leaveFreedResultUnmerged_ = options.LeaveFreedResultUnmerged;
 
     display_.PrepareForRun();
@@ -220,6 +221,7 @@ void MuliThread::run()
         bool asked = false;
         U_pub::GetDBMSName(w.hDbc, error, asked, dbmsName);
         keepsAnyValue_ = KeepsAnyValue(dbmsName) && !bindSQLiteByType_;
+        if (!bindDatesByType_) SetDateRules(dateRules_, dbmsName);
     }
 
     std::optional<ResultFileSink> file;
@@ -333,6 +335,9 @@ bool MuliThread::RunStatement(std::size_t i, ResultFileSink* file)
     context.Qualifier = qualifier_;
     context.DoubleQualifier = file != nullptr;
     context.KeepsAnyValue = keepsAnyValue_;
+    context.DatesAsText = dateRules_.DatesAsText;
+    context.TimesAsText = dateRules_.TimesAsText;
+    context.DateTextRebuilt = dateRules_.DateTextRebuilt;
 
     w.ColumnDescriptors.clear();
     w.ColumnDescriptors.resize(static_cast<std::size_t>(n) + 1);
@@ -378,7 +383,24 @@ bool MuliThread::RunStatement(std::size_t i, ResultFileSink* file)
 #endif
     };
 
-    w.RetCode = ODBCIntf::SQLFetch(stmt);
+    // Rows a value the driver could not convert kept from being read: the run goes on without
+    // them, its columns read as the driver's text from then on, and the messages say where.
+    long long lostRows = 0;
+    QString lostNote;
+    auto fetch = [&] {
+        for (;;) {
+            w.RetCode = ODBCIntf::SQLFetch(stmt);
+            if (w.RetCode != SQL_ERROR) return;
+            std::string text;
+            if (!ReadUnconvertedColumnsAsText(stmt, w.ColumnDescriptors, n, context, text)) return;
+            ++lostRows;
+            if (lostNote.isEmpty())
+                lostNote = QStringLiteral("第 %1 行有驱动程序不能转换的值，该行未能读出，此后按文本读取这些列：")
+                               .arg(w.StatementRows + lostRows) +
+                           Utf8(text);
+        }
+    };
+    fetch();
     bool ok = ODBCIntf::SQLSucceeded(w.RetCode, false);
     if (w.RetCode == SQL_ERROR) {
         std::string text;
@@ -409,13 +431,36 @@ bool MuliThread::RunStatement(std::size_t i, ResultFileSink* file)
         for (const auto& [j, text] : ReadChangedValuesAgain(stmt, w.ColumnDescriptors, n)) {
             QString& note = changedNotes[static_cast<std::size_t>(j)];
             if (!note.isEmpty()) continue;
-            note = j ? QStringLiteral("第 %1 行第 %2 列的值已被驱动程序改变：").arg(w.StatementRows + 1).arg(j)
-                     : QStringLiteral("第 %1 行的值已被驱动程序改变：").arg(w.StatementRows + 1);
+            note = j ? QStringLiteral("第 %1 行第 %2 列的值已被驱动程序改变：").arg(w.StatementRows + lostRows + 1).arg(j)
+                     : QStringLiteral("第 %1 行的值已被驱动程序改变：").arg(w.StatementRows + lostRows + 1);
             note += Utf8(text);
+        }
+    };
+    // Dates whose text the driver rebuilds: one it could not read shows as such, never as a date.
+    std::vector<int> rebuiltDates;
+    if (context.DateTextRebuilt)
+        for (int j = 1; j <= n; ++j) {
+            const TColumnDescriptor& d = w.ColumnDescriptors[static_cast<std::size_t>(j)];
+            if (d.CType == SQL_C_CHAR && (d.ValueType == SQL_C_DATE || d.ValueType == SQL_C_TIMESTAMP))
+                rebuiltDates.push_back(j);
+        }
+    auto markUnreadable = [&] {
+        for (int j : rebuiltDates) {
+            TColumnDescriptor& d = w.ColumnDescriptors[static_cast<std::size_t>(j)];
+            if (!RebuiltDateUnreadable(d)) continue;
+            QString& note = changedNotes[static_cast<std::size_t>(j)];
+            if (note.isEmpty())
+                note = QStringLiteral("第 %1 行第 %2 列的值驱动程序不能如实读出（它给出的是 %3）：数据库中的值可能是 "
+                                      "infinity、-infinity 或驱动程序不能表示的日期")
+                           .arg(w.StatementRows + lostRows + 1)
+                           .arg(j)
+                           .arg(Utf8(d.CharText()));
+            d.RowText = std::string(UnreadableValueText);
         }
     };
     while (ok && !StopRequested()) {
         readChanged();
+        if (!rebuiltDates.empty()) markUnreadable();
         if (file) {
             WriteFileRow(stmt, w.ColumnDescriptors, context, *file);
             ++w.StatementRows;
@@ -430,7 +475,7 @@ bool MuliThread::RunStatement(std::size_t i, ResultFileSink* file)
             ++w.StatementRows;
         }
         for (int j = 1; j <= n; ++j) w.ColumnDescriptors[j].ClearRow();
-        w.RetCode = ODBCIntf::SQLFetch(stmt);
+        fetch();
         ok = ODBCIntf::SQLSucceeded(w.RetCode, false);
     }
     const bool stopped = ok && StopRequested();
@@ -445,6 +490,12 @@ bool MuliThread::RunStatement(std::size_t i, ResultFileSink* file)
     if (file) file->EndResultSet();
 
     QString changed;
+    if (!lostNote.isEmpty()) {
+        changed += QLatin1Char('\n') + lostNote;
+        // The rows are not all there: never reported as the whole result.
+        result.FetchFailed = 1;
+        w.RunFetchFailed = 1;
+    }
     for (const QString& note : changedNotes)
         if (!note.isEmpty()) changed += QLatin1Char('\n') + note;
     result.RowCount = w.StatementRows;

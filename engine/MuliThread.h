@@ -3,6 +3,7 @@
 #pragma once
 
 #include "QueryWindowState.h"
+#include "ResultColumns.h"
 #include "RunDisplay.h"
 
 #include <QDateTime>
@@ -27,6 +28,9 @@ struct RunOptions {
     bool BindSQLiteByType = false;
     // Leaves the memory a driver freed with a large result unmerged until the worker exits: for the bench's comparison.
     bool LeaveFreedResultUnmerged = false;
+    // Binds dates and times by their types where the driver's text is read otherwise: for the
+    // tests of a value the driver cannot convert.
+    bool BindDatesByType = false;
 };
 
 class MuliThread : public QThread {
@@ -94,6 +98,8 @@ private:
     bool bindSQLiteByType_ = false;
     bool leaveFreedResultUnmerged_ = false;
     bool keepsAnyValue_ = false; // the connection's database keeps any value in any column
+    bool bindDatesByType_ = false;
+    RenderContext dateRules_;    // how the connection's dates and times are read
     QTimer* cancelTimer_ = nullptr;
     // Hand-offs the worker made and those the user-interface thread has shown, counted.
     std::atomic<std::uint32_t> handOffsMade_{0};

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -300,6 +301,52 @@ bool KeepsAnyValue(std::string_view dbmsName) { return dbmsName == "SQLite"; }
 
 namespace {
 
+bool StartsWithNoCase(std::string_view text, std::string_view start)
+{
+    if (text.size() < start.size()) return false;
+    for (std::size_t i = 0; i < start.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(start[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void SetDateRules(RenderContext& c, std::string_view dbmsName)
+{
+    // MariaDB's and MySQL's zero dates and durations of up to 838 hours fit no date structure:
+    // their drivers return NULL or fail the whole row; their text is the value.
+    const bool mysqlFamily = StartsWithNoCase(dbmsName, "MySQL") || StartsWithNoCase(dbmsName, "MariaDB");
+    // PostgreSQL's driver turns infinity into today's date or 9999-12-31 in a structure; its text
+    // at least shows where it could not read the value.
+    const bool postgres = dbmsName == "PostgreSQL";
+    c.DatesAsText = mysqlFamily || postgres;
+    c.TimesAsText = mysqlFamily;
+    c.DateTextRebuilt = postgres;
+}
+
+bool RebuiltDateUnreadable(const TColumnDescriptor& d)
+{
+    if (d.CType != SQL_C_CHAR || d.Indicator < 0 || d.RowText) return false;
+    const char* p = d.DataBuffer.get();
+    const std::string_view v(p, strnlen(p, static_cast<std::size_t>(d.BufferLength)));
+    if (d.ValueType == SQL_C_DATE) {
+        DATE_STRUCT date;
+        return v.size() != 10 || !ReadDate(v, date);
+    }
+    if (d.ValueType != SQL_C_TIMESTAMP) return false;
+    constexpr std::string_view bc = " BC";
+    if (v.size() > bc.size() && v.substr(v.size() - bc.size()) == bc) {
+        // The calendar starts in 4713 before Christ: an earlier year is the driver's -infinity.
+        unsigned year = 0;
+        return !ReadDigits(v, 0, 4, year) || year > 4713;
+    }
+    TIMESTAMP_STRUCT t;
+    return v == "9999-12-31 23:59:59" || !ReadTimestamp(v, t);
+}
+
+namespace {
+
 // A kind that shows no fraction of a second.
 bool ShowsNoFraction(TDbmsKind kind)
 {
@@ -431,6 +478,30 @@ bool ShowsAsItselfAtOnce(const char* p, std::uint32_t n, SQLSMALLINT valueType, 
 }
 #endif
 
+// The text read as a whole number of type T, appended as its rendering; false where it is none.
+template <typename T>
+bool AppendWhole(std::string_view v, std::string& out)
+{
+    T x;
+    if (!ReadWhole(v, x)) return false;
+    AppendInteger(+x, out);
+    return true;
+}
+
+// "0000-00-00 DD:DD:DD", then a fraction of digits after "." or nothing: the zero date of
+// MariaDB and MySQL with a time.
+bool WrittenAsZeroTimestamp(std::string_view v)
+{
+    constexpr std::string_view shape = "0000-00-00 00:00:00";
+    if (v.substr(0, 11) != shape.substr(0, 11)) return false;
+    if (v.size() < shape.size() || v.size() == shape.size() + 1) return false;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const char want = i < shape.size() ? shape[i] : i == shape.size() ? '.' : '0';
+        if (want == '0' ? DigitValue(v[i]) > 9 : v[i] != want) return false;
+    }
+    return true;
+}
+
 // Appends the text as a value of C type valueType where it is exactly one; false, appending
 // nothing, where it is not.
 bool AppendTypedValue(std::string_view v, SQLSMALLINT valueType, const RenderContext& c, std::string& out)
@@ -495,9 +566,21 @@ bool AppendTypedValue(std::string_view v, SQLSMALLINT valueType, const RenderCon
         }
         break;
     }
+    case SQL_C_ULONG: return AppendWhole<std::uint32_t>(v, out);
+    case SQL_C_USHORT: return AppendWhole<std::uint16_t>(v, out);
+    case SQL_C_UBIGINT: return AppendWhole<std::uint64_t>(v, out);
+    case SQL_C_UTINYINT: return AppendWhole<std::uint8_t>(v, out);
     case SQL_C_TIMESTAMP: {
         TIMESTAMP_STRUCT t;
-        if (!ReadTimestamp(v, t)) break;
+        if (!ReadTimestamp(v, t)) {
+            // A zero date and time (MariaDB's): no day of the calendar, yet written as one, and
+            // shown without its fraction where the kind shows none.
+            if (ShowsNoFraction(c.Kind) && WrittenAsZeroTimestamp(v)) {
+                out.append(v.substr(0, 19));
+                return true;
+            }
+            break;
+        }
         // A kind that shows no fraction: the text's date and time are their own rendering.
         if (ShowsNoFraction(c.Kind)) {
             out.append(v.substr(0, 19));
@@ -637,8 +720,9 @@ ResultBinding TypeBinding(const TColumnDescriptor& d, const RenderContext& c)
     case SQL_NUMERIC: case SQL_DECIMAL:
         // Digits, sign, point and a leading zero, and the terminator.
         return {SQL_C_CHAR, size + 4, size + 4, true, 0};
-    case SQL_INTEGER: return {SQL_C_LONG, 4, 4, true, 0};
-    case SQL_SMALLINT: return {SQL_C_SHORT, 2, 2, true, 0};
+    // A column the driver calls unsigned holds values above the signed type's largest.
+    case SQL_INTEGER: return {d.Unsigned ? SQLSMALLINT{SQL_C_ULONG} : SQLSMALLINT{SQL_C_LONG}, 4, 4, true, 0};
+    case SQL_SMALLINT: return {d.Unsigned ? SQLSMALLINT{SQL_C_USHORT} : SQLSMALLINT{SQL_C_SHORT}, 2, 2, true, 0};
     case SQL_REAL: return {SQL_C_FLOAT, 4, 4, true, 0};
     case SQL_FLOAT: case SQL_DOUBLE: return {SQL_C_DOUBLE, 8, 8, true, 0};
     case SQL_DATE: return {SQL_C_DATE, 6, static_cast<SQLLEN>(sizeof(DATE_STRUCT)), false, 0};
@@ -647,8 +731,8 @@ ResultBinding TypeBinding(const TColumnDescriptor& d, const RenderContext& c)
     case SQL_BINARY: case SQL_VARBINARY: case SQL_LONGVARBINARY: return {SQL_C_BINARY, 100, 100, false, 0};
     case SQL_BIGINT:
         if (c.Kind == DbmsKind::MySql) return {SQL_C_CHAR, 22, 22, true, 0};
-        return {SQL_C_SBIGINT, 8, 8, true, 0};
-    case SQL_TINYINT: return {SQL_C_TINYINT, 1, 1, true, 0};
+        return {d.Unsigned ? SQLSMALLINT{SQL_C_UBIGINT} : SQLSMALLINT{SQL_C_SBIGINT}, 8, 8, true, 0};
+    case SQL_TINYINT: return {d.Unsigned ? SQLSMALLINT{SQL_C_UTINYINT} : SQLSMALLINT{SQL_C_TINYINT}, 1, 1, true, 0};
     case SQL_BIT: return {SQL_C_BIT, size + 1, std::max<SQLLEN>(size + 1, 2), true, 0};
     default:
         return {SQL_C_BINARY, size + 1, size + 1, false, 0};
@@ -660,7 +744,9 @@ ResultBinding TypeBinding(const TColumnDescriptor& d, const RenderContext& c)
 ResultBinding ResultBindingFor(const TColumnDescriptor& d, const RenderContext& c)
 {
     ResultBinding b = TypeBinding(d, c);
-    if (c.KeepsAnyValue && b.CType != SQL_C_CHAR && b.CType != SQL_C_BINARY) {
+    const bool dateAsText = (c.DatesAsText && (b.CType == SQL_C_DATE || b.CType == SQL_C_TIMESTAMP)) ||
+                            (c.TimesAsText && b.CType == SQL_C_TIME);
+    if ((c.KeepsAnyValue || dateAsText) && b.CType != SQL_C_CHAR && b.CType != SQL_C_BINARY) {
         // Room for any number, date or time in text; a longer value is read again, a text that is
         // no such value only up to the cap of any text (never below what a value's text needs).
         constexpr SQLLEN valueTextBytes = 32;
@@ -737,6 +823,53 @@ std::vector<std::pair<int, std::string>> ReadChangedValuesAgain(SQLHSTMT stmt, s
     return notRead;
 }
 
+bool ReadUnconvertedColumnsAsText(SQLHSTMT stmt, std::vector<TColumnDescriptor>& columns, int n,
+                                  const RenderContext& c, std::string& text)
+{
+    bool dates = false, numbers = false;
+    std::vector<int> named;
+    SQLCHAR state[6] = {};
+    std::vector<SQLCHAR> message(2048);
+    text.clear();
+    for (SQLSMALLINT record = 1;; ++record) {
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        const SQLRETURN rc = ::SQLGetDiagRec(SQL_HANDLE_STMT, stmt, record, state, &native, message.data(),
+                                             static_cast<SQLSMALLINT>(message.size() - 1), &length);
+        if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) break;
+        const std::string_view s(reinterpret_cast<const char*>(state), 5);
+        if (s == "22007" || s == "22008") dates = true;
+        else if (s == "22003" || s == "22018") numbers = true;
+        else return false; // any other failure ends the result
+        message.back() = 0;
+        if (text.empty()) text = reinterpret_cast<const char*>(message.data());
+        SQLINTEGER column = 0;
+        if (ODBCIntf::SQLSucceeded(::SQLGetDiagField(SQL_HANDLE_STMT, stmt, record, SQL_DIAG_COLUMN_NUMBER, &column,
+                                                     SQL_IS_INTEGER, nullptr),
+                                   false) &&
+            column >= 1 && column <= n)
+            named.push_back(static_cast<int>(column));
+    }
+    auto isDate = [](SQLSMALLINT t) { return t == SQL_C_DATE || t == SQL_C_TIME || t == SQL_C_TIMESTAMP; };
+    bool bound = false;
+    for (int j = 1; j <= n; ++j) {
+        TColumnDescriptor& d = columns[static_cast<std::size_t>(j)];
+        if (d.CType == SQL_C_CHAR || d.CType == SQL_C_BINARY) continue;
+        const bool wanted = named.empty() ? (isDate(d.CType) ? dates : numbers)
+                                          : std::find(named.begin(), named.end(), j) != named.end();
+        if (!wanted) continue;
+        // As a value of a database that keeps any value is read: room for any number, date or
+        // time, a longer text read again up to the cap.
+        constexpr SQLLEN valueTextBytes = 32;
+        const SQLSMALLINT valueType = d.CType;
+        d.Bind(stmt, static_cast<SQLUSMALLINT>(j), SQL_C_CHAR, valueTextBytes);
+        d.ValueType = valueType;
+        d.CharacterLimit = std::max<SQLULEN>(static_cast<SQLULEN>(std::max(c.MaxFieldLen, 1)), valueTextBytes - 1);
+        bound = true;
+    }
+    return bound;
+}
+
 namespace {
 
 // The driver's length where it ends the text and the cap does not cut it: a value of the type is
@@ -790,6 +923,10 @@ bool TypedTextEndsAtIndicator(const TColumnDescriptor& d)
         return;
     case SQL_C_TIMESTAMP: if (!null) AppendTimestamp(ValueAs<TIMESTAMP_STRUCT>(d), c.Kind, out); return;
     case SQL_C_SBIGINT: if (!null) AppendInteger(ValueAs<std::int64_t>(d), out); return;
+    case SQL_C_ULONG: if (!null) AppendInteger(ValueAs<std::uint32_t>(d), out); return;
+    case SQL_C_USHORT: if (!null) AppendInteger(ValueAs<std::uint16_t>(d), out); return;
+    case SQL_C_UBIGINT: if (!null) AppendInteger(ValueAs<std::uint64_t>(d), out); return;
+    case SQL_C_UTINYINT: if (!null) AppendInteger(static_cast<unsigned>(static_cast<unsigned char>(d.DataBuffer[0])), out); return;
     case SQL_C_TINYINT:
         if (!null) {
             auto byte = static_cast<unsigned char>(d.DataBuffer[0]);

@@ -22,10 +22,29 @@ struct RenderContext {
     // The database keeps any value in any column (SQLite): every value is read as the driver's
     // text, so that a value that does not fit the column's type is never changed by a conversion.
     bool KeepsAnyValue = false;
+    // Dates and timestamps, and times where TimesAsText says so, are read as the driver's text:
+    // the database holds values that the date structures cannot (MariaDB's zero dates and
+    // durations, PostgreSQL's infinity, years before Christ and after 9999).
+    bool DatesAsText = false;
+    bool TimesAsText = false;
+    // The driver writes a date's text from its own reading of the value, which loses what it
+    // cannot read (PostgreSQL): such a text that is no day of the calendar is not the value.
+    bool DateTextRebuilt = false;
 };
 
 // True for a connection whose database keeps any value in any column, by the DBMS name it reports.
 bool KeepsAnyValue(std::string_view dbmsName);
+
+// Sets the context's rules for reading dates and times, by the DBMS name the driver reports.
+void SetDateRules(RenderContext& c, std::string_view dbmsName);
+
+// The text a cell shows for a value that the driver could not read as it stands in the database.
+inline constexpr std::string_view UnreadableValueText = "(无法读取)";
+
+// True where the fetched date or timestamp of a column whose date text the driver rebuilds is not
+// the database's value: a text that is no day of the calendar, the year 9999 before Christ
+// (-infinity), or exactly 9999-12-31 23:59:59, which is also what the driver gives for infinity.
+bool RebuiltDateUnreadable(const TColumnDescriptor& d);
 
 // Describes column j into d and returns its header text.
 std::string DescribeResultColumn(SQLHSTMT stmt, SQLUSMALLINT j, TColumnDescriptor& d, const RenderContext& c);
@@ -77,6 +96,13 @@ inline void CompleteCutValue(SQLHSTMT stmt, SQLUSMALLINT j, TColumnDescriptor& d
 // that could not be read again, each with its column (0: the driver did not say which).
 std::vector<std::pair<int, std::string>> ReadChangedValuesAgain(SQLHSTMT stmt, std::vector<TColumnDescriptor>& columns,
                                                                 int n);
+
+// After a fetch that failed: where every reason the driver gives is a value it could not convert
+// to its column's binding (22003, 22018: a number; 22007, 22008: a date or a time), the columns it
+// names, or where it names none every column bound as such a value, are bound as the driver's text
+// from then on. True when a column was bound anew; text holds the driver's message.
+bool ReadUnconvertedColumnsAsText(SQLHSTMT stmt, std::vector<TColumnDescriptor>& columns, int n,
+                                  const RenderContext& c, std::string& text);
 
 // Appends the text of the value fetched into d to out.
 void RenderResultField(const TColumnDescriptor& d, const RenderContext& c, std::string& out);

@@ -275,7 +275,17 @@ SQLRETURN SQLDescribeCol(SQLHSTMT stmt, SQLUSMALLINT column, SQLCHAR* name, SQLS
     return Call<decltype(&::SQLDescribeCol)>(8, "SQLDescribeCol", stmt, column, name, bufferLength, nameLength,
                                              sqlType, columnSize, decimalDigits, nullable);
 }
+SQLRETURN SQLColAttributes(SQLHSTMT stmt, SQLUSMALLINT column, SQLUSMALLINT field, SQLPOINTER text,
+                           SQLSMALLINT bufferLength, SQLSMALLINT* textLength, SQLLEN* number)
+{
+    return Call<decltype(&::SQLColAttributes)>(6, "SQLColAttributes", stmt, column, field, text, bufferLength,
+                                               textLength, number);
+}
 SQLRETURN SQLDisconnect(SQLHDBC dbc) { return Call<decltype(&::SQLDisconnect)>(9, "SQLDisconnect", dbc); }
+SQLRETURN SQLGetConnectOption(SQLHDBC dbc, SQLUSMALLINT option, SQLPOINTER value)
+{
+    return Call<decltype(&::SQLGetConnectOption)>(26, "SQLGetConnectOption", dbc, option, value);
+}
 SQLRETURN SQLError(SQLHENV env, SQLHDBC dbc, SQLHSTMT stmt, SQLCHAR* sqlState, SQLINTEGER* nativeError,
                    SQLCHAR* message, SQLSMALLINT bufferLength, SQLSMALLINT* messageLength)
 {

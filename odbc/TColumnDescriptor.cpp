@@ -93,5 +93,18 @@ SQLRETURN DescribeColumn(SQLHSTMT stmt, SQLUSMALLINT column, TColumnDescriptor& 
     name.back() = 0;
     d.Name = reinterpret_cast<const char*>(name.data());
     d.ColumnSize = d.DriverColumnSize;
+    // Only an integer's sign matters to its binding; drivers call every date and text "unsigned".
+    d.Unsigned = false;
+    switch (d.SqlType) {
+    case SQL_TINYINT: case SQL_SMALLINT: case SQL_INTEGER: case SQL_BIGINT: {
+        SQLLEN isUnsigned = SQL_FALSE;
+        if (ODBCIntf::SQLSucceeded(ODBCIntf::SQLColAttributes(stmt, column, SQL_COLUMN_UNSIGNED, nullptr, 0, nullptr,
+                                                              &isUnsigned),
+                                   false))
+            d.Unsigned = isUnsigned == SQL_TRUE;
+        break;
+    }
+    default: break;
+    }
     return rc;
 }

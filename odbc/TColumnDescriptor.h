@@ -16,6 +16,7 @@ struct TColumnDescriptor {
     SQLULEN DriverColumnSize = 0;  // as the driver reports it; sizes the value buffer
     SQLSMALLINT DecimalDigits = 0;
     SQLSMALLINT Nullable = 0;
+    bool Unsigned = false;         // an integer column the driver describes as unsigned
     std::unique_ptr<char[]> DataBuffer;
     SQLSMALLINT CType = 0;
     SQLLEN BufferLength = 0;

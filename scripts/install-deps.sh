@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev qt6-translations-l10n
   unixodbc unixodbc-dev odbc-postgresql libsqliteodbc sqlite3
   libgtest-dev libgmock-dev
-  postgresql
+  postgresql mariadb-server mariadb-client odbc-mariadb
   xvfb xauth fonts-wqy-microhei tango-icon-theme
 )
 missing=()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the whole test suite: installs what it needs, builds the normal and the sanitizer
-# configuration, starts a PostgreSQL server of its own and runs every test in both.
+# configuration, starts a PostgreSQL and a MariaDB server of its own and runs every test in both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -11,11 +11,13 @@ work=$(mktemp -d /tmp/tarnvale-test.XXXXXX)
 chmod 755 "$work"
 cleanup() {
   scripts/postgres.sh stop "$work/pg"
+  scripts/mariadb.sh stop "$work/maria"
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 port=$(scripts/postgres.sh start "$work/pg")
+mariaport=$(scripts/mariadb.sh start "$work/maria")
 
 # The driver list comes from the system, no system data source leaks in, and the user DSN
 # file of the run names both databases.
@@ -31,9 +33,15 @@ Servername=127.0.0.1
 Port=$port
 Database=postgres
 Username=postgres
+
+[TarnvaleMaria]
+Driver=MariaDB Unicode
+Server=127.0.0.1
+Port=$mariaport
+User=root
 DSN
 export ODBCSYSINI="$work/odbcsys" ODBCINI="$work/odbc.ini"
-export TARNVALE_TEST_DIR="$work" TARNVALE_TEST_PGPORT="$port"
+export TARNVALE_TEST_DIR="$work" TARNVALE_TEST_PGPORT="$port" TARNVALE_TEST_MARIAPORT="$mariaport"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"

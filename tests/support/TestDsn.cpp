@@ -17,6 +17,7 @@ namespace {
 std::string g_scratch;
 std::string g_dsnFile;
 std::string g_pgDatabase;
+std::string g_mariaDatabase;
 
 std::string EnvOr(const char* name, const char* fallback)
 {
@@ -42,6 +43,14 @@ void WriteDsnFile()
               << e.extra << "\n";
         }
     }
+    const std::string mariaPort = EnvOr("TARNVALE_TEST_MARIAPORT", "");
+    if (!mariaPort.empty()) {
+        for (const auto& [dsn, database] : {std::pair<std::string, std::string>{MariaDB, g_mariaDatabase},
+                                            {MariaAdmin, ""}}) {
+            f << "[" << dsn << "]\nDriver=MariaDB Unicode\nServer=127.0.0.1\nPort=" << mariaPort
+              << "\nUser=root\nPassword=\n" << (database.empty() ? "" : "Database=" + database + "\n") << "\n";
+        }
+    }
 }
 
 } // namespace
@@ -54,6 +63,7 @@ void Prepare()
     std::filesystem::create_directories(g_scratch);
     g_dsnFile = g_scratch + "/odbc.ini";
     g_pgDatabase = "tv_" + std::to_string(getpid());
+    g_mariaDatabase = g_pgDatabase;
     WriteDsnFile();
     setenv("ODBCINI", g_dsnFile.c_str(), 1);
 }
@@ -77,6 +87,30 @@ const char* PgDsn()
     if (!ready) ADD_FAILURE() << "the PostgreSQL test database could not be made";
     return PostgreSQL;
 }
+
+const char* MariaDsn()
+{
+    static std::once_flag once;
+    static bool ready = false;
+    std::call_once(once, [] {
+        if (EnvOr("TARNVALE_TEST_MARIAPORT", "").empty()) {
+            ADD_FAILURE() << "TARNVALE_TEST_MARIAPORT is not set: the MariaDB server of the test run is missing";
+            return;
+        }
+        TestConnection admin(MariaAdmin);
+        if (!admin.Ok()) return;
+        admin.Exec("DROP DATABASE IF EXISTS " + g_mariaDatabase);
+        ready = admin.Exec("CREATE DATABASE " + g_mariaDatabase + " CHARACTER SET utf8mb4");
+    });
+    if (!ready) ADD_FAILURE() << "the MariaDB test database could not be made";
+    return MariaDB;
+}
+
+const std::string& PgDatabase() { return g_pgDatabase; }
+const std::string& MariaDatabase() { return g_mariaDatabase; }
+std::string PgPort() { return EnvOr("TARNVALE_TEST_PGPORT", ""); }
+std::string MariaPort() { return EnvOr("TARNVALE_TEST_MARIAPORT", ""); }
+std::string SQLiteFile() { return g_scratch + "/test.db"; }
 
 const std::string& ScratchDir() { return g_scratch; }
 const std::string& DsnFile() { return g_dsnFile; }

@@ -10,7 +10,7 @@ int main(int argc, char** argv)
 {
     // Keep the drivers mapped after the driver manager lets them go, so that a leak report can
     // name the module it comes from.
-    for (const char* driver : {"libsqlite3odbc.so", "psqlodbca.so", "psqlodbcw.so"}) {
+    for (const char* driver : {"libsqlite3odbc.so", "psqlodbca.so", "psqlodbcw.so", "libmaodbc.so"}) {
         std::string path = std::string("/usr/lib/x86_64-linux-gnu/odbc/") + driver;
         dlopen(path.c_str(), RTLD_NOW | RTLD_NODELETE);
     }

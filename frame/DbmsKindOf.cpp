@@ -21,6 +21,8 @@ constexpr KindRule Rules[] = {
     {"Informix", false, DbmsKind::Informix},
     {"ACCESS", false, DbmsKind::Access},
     {"MYSQL", false, DbmsKind::MySql},
+    // MariaDB is the MySQL server of this platform, and its driver says so by its own name.
+    {"MARIADB", false, DbmsKind::MySql},
     {"FOXPRO", true, DbmsKind::FoxPro},
     {"PARADOX", false, DbmsKind::Paradox},
     {"EXCEL", false, DbmsKind::Excel},

@@ -4,7 +4,9 @@
 #include "connection_rec.h"
 #include "FontChooser.h"
 #include "IdentifierQuoting.h"
+#include "KeywordLookup.h"
 #include "NodeNameText.h"
+#include "ObjectBrowserNodes.h"
 #include "ObjectBrowserTree.h"
 #include "Prompter.h"
 #include "SettingFont.h"
@@ -258,6 +260,14 @@ void ObjectBrowserCommands::GenerateSql(SqlGenerationCommand command)
     }
     if (kind == BrowserNodeKind::Column) sqlNode.ColumnText = node->text(0);
     sqlNode.DbmsKind = KindOfRecord(rec);
+    if (object->data(0, ObjectBrowserNodes::NameRole).isValid())
+        sqlNode.ObjectParts = SchemaAndName{object->data(0, ObjectBrowserNodes::SchemaRole).toString(),
+                                            object->data(0, ObjectBrowserNodes::NameRole).toString()};
+    if (rec) {
+        sqlNode.Quoting.Quote = rec->IdentifierQuote;
+        const TDbmsKind colouring = ColouringKind(rec->DbmsKind);
+        sqlNode.Quoting.IsKeyword = [colouring](const QString& word) { return GetKeywordCategory(word, colouring) >= 0; };
+    }
     const GeneratedSql sql = GenerateBrowserSql(command, sqlNode, QString::fromStdString(w->StatementSeparator));
     if (sql.Text.isEmpty() || SqlScriptLoader::RefusesEdit(*w)) return;
     AddLine(*w->RichEdit_sql, sql.Text);

@@ -14,6 +14,9 @@ namespace ObjectBrowserNodes {
 inline constexpr int ImageRole = Qt::UserRole + 1;
 inline constexpr int SelectedImageRole = Qt::UserRole + 2;
 inline constexpr int RecordRole = Qt::UserRole + 3;
+// An object node's schema and name as the catalog gave them apart.
+inline constexpr int SchemaRole = Qt::UserRole + 4;
+inline constexpr int NameRole = Qt::UserRole + 5;
 
 inline constexpr int ConnectionImage = 18;
 inline constexpr int CategoryImage = 1;

@@ -6,6 +6,7 @@
 #include "ConnectionList.h"
 #include "ObjectBrowserImages.h"
 #include "ObjectBrowserItemDelegate.h"
+#include "ODBCIntf.h"
 #include "ObjectBrowserNodes.h"
 #include "PrivateCatalogConnection.h"
 #include "Prompter.h"
@@ -214,15 +215,21 @@ bool ObjectBrowserTree::LoadCatalog(connection_rec& rec, QString& error)
     // the connection's catalog. The other readers keep what they read before a failure (one broken
     // view must not hide every table), and a call the driver does not offer gives an empty list.
     std::string failure;
+    // The database the connection is in: a driver that lists every database's objects by bare name
+    // (MariaDB's) would show objects that no statement of this connection reaches.
+    const std::string catalog = U_pub::CurrentCatalog(dbc);
+    U_pub::ObjectItemParts parts;
     if (connection.Offers(SQL_API_SQLTABLES))
-        U_pub::ListTables(dbc, *systemTables, *tables, *views, *aliases, *otherTables, *temporaryTables, failure);
+        U_pub::ListTables(dbc, *systemTables, *tables, *views, *aliases, *otherTables, *temporaryTables, failure,
+                          catalog, &parts);
     if (failure.empty()) {
         std::string columnsError, proceduresError, parametersError;
         if (connection.Offers(SQL_API_SQLCOLUMNS))
-            U_pub::ListTableColumns(rec.DbmsKind, dbc, *tableColumns, columnsError);
-        if (connection.Offers(SQL_API_SQLPROCEDURES)) U_pub::ListProcedures(dbc, *procedures, proceduresError);
+            U_pub::ListTableColumns(rec.DbmsKind, dbc, *tableColumns, columnsError, catalog);
+        if (connection.Offers(SQL_API_SQLPROCEDURES))
+            U_pub::ListProcedures(dbc, *procedures, proceduresError, catalog, &parts);
         if (connection.Offers(SQL_API_SQLPROCEDURECOLUMNS))
-            U_pub::ListProcedureColumns(dbc, *procedureColumns, parametersError);
+            U_pub::ListProcedureColumns(dbc, *procedureColumns, parametersError, catalog);
         // A listing that found nothing while the next calls fail did fail: the SQLite driver lists
         // a file that is no database as an empty catalog.
         const bool nothingListed = systemTables->empty() && tables->empty() && views->empty() && aliases->empty() &&
@@ -231,11 +238,19 @@ bool ObjectBrowserTree::LoadCatalog(connection_rec& rec, QString& error)
             for (const std::string* e : {&columnsError, &proceduresError, &parametersError})
                 if (failure.empty()) failure = *e;
     }
+    char quote[8] = {};
+    SQLSMALLINT quoteLength = 0;
+    if (!ODBCIntf::SQLSucceeded(ODBCIntf::SQLGetInfo(dbc, SQL_IDENTIFIER_QUOTE_CHAR, quote, sizeof quote, &quoteLength),
+                                false))
+        quote[0] = 0;
+    quote[sizeof quote - 1] = 0;
     connection.Close();
     if (!failure.empty()) {
         error = QString::fromStdString(failure);
         return false;
     }
+    rec.ObjectParts = std::move(parts);
+    rec.IdentifierQuote = QString::fromUtf8(quote);
     rec.SystemTables = std::move(systemTables);
     rec.Tables = std::move(tables);
     rec.Views = std::move(views);
@@ -260,6 +275,10 @@ bool ObjectBrowserTree::FillCategoryNode(QTreeWidgetItem* node, connection_rec& 
         for (const std::string& item : *list) {
             QTreeWidgetItem* object = NewNode(QString::fromStdString(item), category->ObjectImage, category->ObjectImage);
             object->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+            if (const auto at = rec.ObjectParts.find(item); at != rec.ObjectParts.end()) {
+                object->setData(0, ObjectBrowserNodes::SchemaRole, QString::fromStdString(at->second.first));
+                object->setData(0, ObjectBrowserNodes::NameRole, QString::fromStdString(at->second.second));
+            }
             objects.append(object);
         }
         // One insertion for the whole list keeps a category of thousands quick.
@@ -283,7 +302,11 @@ bool ObjectBrowserTree::FillObjectDetails(QTreeWidgetItem* node, connection_rec&
 
     if (IsTableCategoryCaption(caption) && caption != BrowserCaption::Views) {
         QTreeWidgetItem* columns = AddNode(node, BrowserCaption::Columns, Images::ClosedFolder, Images::OpenFolder);
-        const ObjectLocation at = SplitObjectItem(objectText);
+        // The schema and name as the catalog gave them: a name may hold a dot of its own.
+        ObjectLocation at = SplitObjectItem(objectText);
+        if (node->data(0, ObjectBrowserNodes::NameRole).isValid())
+            at = ObjectLocation{QString(), node->data(0, ObjectBrowserNodes::SchemaRole).toString(),
+                                node->data(0, ObjectBrowserNodes::NameRole).toString()};
         const std::string catalog = at.Catalog.toStdString(), schema = at.Schema.toStdString(),
                           table = at.Table.toStdString();
         StringList keys;

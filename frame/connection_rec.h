@@ -2,6 +2,7 @@
 // connection key, and the cache of the connection's catalog.
 #pragma once
 
+#include "CatalogReaders.h"
 #include "StringList.h"
 #include "TDbmsKind.h"
 
@@ -30,6 +31,10 @@ struct connection_rec {
     std::unique_ptr<StringList> TableColumns;
     std::unique_ptr<StringList> Procedures;
     std::unique_ptr<StringList> ProcedureColumns;
+    // Each table's and procedure's schema and name as the catalog gave them apart, and the
+    // driver's identifier quote: generated statements name the very object of their node.
+    U_pub::ObjectItemParts ObjectParts;
+    QString IdentifierQuote;
     // A category node has been filled from its current list.
     bool SystemTablesFilled = false;
     bool TablesFilled = false;

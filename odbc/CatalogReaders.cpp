@@ -78,6 +78,18 @@ struct TableArguments {
     SQLSMALLINT Length(SQLCHAR* p) const { return p ? SQL_NTS : 0; }
 };
 
+// A catalog argument of the listing readers: none when empty.
+struct CatalogArgument {
+    SQLCHAR* Name = nullptr;
+    SQLSMALLINT Length = 0;
+    explicit CatalogArgument(const std::string& catalog)
+    {
+        if (catalog.empty()) return;
+        Name = reinterpret_cast<SQLCHAR*>(const_cast<char*>(catalog.c_str()));
+        Length = SQL_NTS;
+    }
+};
+
 } // namespace
 
 std::string ObjectName(const std::string& schema, const std::string& name)
@@ -127,18 +139,30 @@ const char* ProcedureColumnDirection(const std::string& columnType)
     return "";
 }
 
+std::string CurrentCatalog(SQLHDBC dbc)
+{
+    // The driver writes at most this many bytes for a string option.
+    char name[SQL_MAX_OPTION_STRING_LENGTH + 1] = {};
+    if (!ODBCIntf::SQLSucceeded(ODBCIntf::SQLGetConnectOption(dbc, SQL_CURRENT_QUALIFIER, name), false)) return {};
+    name[SQL_MAX_OPTION_STRING_LENGTH] = 0;
+    return name;
+}
+
 bool ListTables(SQLHDBC dbc, StringList& systemTables, StringList& tables, StringList& views, StringList& aliases,
-                StringList& otherTables, StringList& temporaryTables, std::string& errorText)
+                StringList& otherTables, StringList& temporaryTables, std::string& errorText,
+                const std::string& catalog, ObjectItemParts* parts)
 {
     std::string schema, name;
+    const CatalogArgument c(catalog);
     ReadCatalogResult(
         dbc,
-        [](SQLHSTMT s) { return ODBCIntf::SQLTables(s, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0); },
+        [&](SQLHSTMT s) { return ODBCIntf::SQLTables(s, c.Name, c.Length, nullptr, 0, nullptr, 0, nullptr, 0); },
         [&](int column, int, const std::string& text) {
             if (column == 2) schema = text;
             else if (column == 3) name = text;
             else if (column == 4) {
                 std::string item = ObjectName(schema, name);
+                if (parts) (*parts)[item] = {schema, name};
                 switch (ClassifyTableType(text)) {
                 case TableListKind::System: systemTables.push_back(item); break;
                 case TableListKind::Table: tables.push_back(item); break;
@@ -155,15 +179,20 @@ bool ListTables(SQLHDBC dbc, StringList& systemTables, StringList& tables, Strin
     return true;
 }
 
-bool ListProcedures(SQLHDBC dbc, StringList& list, std::string& errorText)
+bool ListProcedures(SQLHDBC dbc, StringList& list, std::string& errorText, const std::string& catalog,
+                    ObjectItemParts* parts)
 {
     std::string schema, name;
+    const CatalogArgument c(catalog);
     ReadCatalogResult(
-        dbc, [](SQLHSTMT s) { return ODBCIntf::SQLProcedures(s, nullptr, 0, nullptr, 0, nullptr, 0); },
+        dbc, [&](SQLHSTMT s) { return ODBCIntf::SQLProcedures(s, c.Name, c.Length, nullptr, 0, nullptr, 0); },
         [&](int column, int count, const std::string& text) {
             if (column == 2) schema = text;
             else if (column == 3) name = text;
-            if (column == count) list.push_back(ObjectName(schema, name));
+            if (column == count) {
+                list.push_back(ObjectName(schema, name));
+                if (parts) (*parts)[list.back()] = {schema, name};
+            }
             return true;
         },
         errorText);
@@ -171,14 +200,15 @@ bool ListProcedures(SQLHDBC dbc, StringList& list, std::string& errorText)
     return true;
 }
 
-bool ListProcedureColumns(SQLHDBC dbc, StringList& list, std::string& errorText)
+bool ListProcedureColumns(SQLHDBC dbc, StringList& list, std::string& errorText, const std::string& catalog)
 {
     std::string schema, procedure, column, direction, ordinal;
     ColumnTypeFields f;
+    const CatalogArgument c(catalog);
     ReadCatalogResult(
         dbc,
-        [](SQLHSTMT s) {
-            return ODBCIntf::SQLProcedureColumns(s, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0);
+        [&](SQLHSTMT s) {
+            return ODBCIntf::SQLProcedureColumns(s, c.Name, c.Length, nullptr, 0, nullptr, 0, nullptr, 0);
         },
         [&](int j, int count, const std::string& text) {
             if (j == 1) ordinal.clear();
@@ -204,13 +234,15 @@ bool ListProcedureColumns(SQLHDBC dbc, StringList& list, std::string& errorText)
     return true;
 }
 
-bool ListTableColumns(TDbmsKind kind, SQLHDBC dbc, StringList& list, std::string& errorText)
+bool ListTableColumns(TDbmsKind kind, SQLHDBC dbc, StringList& list, std::string& errorText,
+                      const std::string& catalog)
 {
     std::string schema, table, column;
     ColumnTypeFields f;
+    const CatalogArgument c(catalog);
     ReadCatalogResult(
         dbc,
-        [](SQLHSTMT s) { return ODBCIntf::SQLColumns(s, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0); },
+        [&](SQLHSTMT s) { return ODBCIntf::SQLColumns(s, c.Name, c.Length, nullptr, 0, nullptr, 0, nullptr, 0); },
         [&](int j, int count, const std::string& text) {
             switch (j) {
             case 2: schema = text; break;

@@ -6,19 +6,32 @@
 
 #include <sql.h>
 
+#include <map>
 #include <string>
+#include <utility>
 
 namespace U_pub {
 
 // Joins an object item and its detail.
 inline constexpr const char* CatalogItemSeparator = "||";
 
-// Each reader appends to its lists and returns True; the error text, empty on success, reports a failure.
+// The schema and the name of each object item, as the catalog gave them apart.
+using ObjectItemParts = std::map<std::string, std::pair<std::string, std::string>>;
+
+// The catalog (database) the connection is in; empty where the driver has none.
+std::string CurrentCatalog(SQLHDBC dbc);
+
+// Each reader appends to its lists and returns True; the error text, empty on success, reports a
+// failure. catalog: the objects of that catalog only (a driver that lists every database's objects
+// by bare name otherwise); empty: as the driver lists them. parts: each item's schema and name.
 bool ListTables(SQLHDBC dbc, StringList& systemTables, StringList& tables, StringList& views, StringList& aliases,
-                StringList& otherTables, StringList& temporaryTables, std::string& errorText);
-bool ListProcedures(SQLHDBC dbc, StringList& list, std::string& errorText);
-bool ListProcedureColumns(SQLHDBC dbc, StringList& list, std::string& errorText);
-bool ListTableColumns(TDbmsKind kind, SQLHDBC dbc, StringList& list, std::string& errorText);
+                StringList& otherTables, StringList& temporaryTables, std::string& errorText,
+                const std::string& catalog = {}, ObjectItemParts* parts = nullptr);
+bool ListProcedures(SQLHDBC dbc, StringList& list, std::string& errorText, const std::string& catalog = {},
+                    ObjectItemParts* parts = nullptr);
+bool ListProcedureColumns(SQLHDBC dbc, StringList& list, std::string& errorText, const std::string& catalog = {});
+bool ListTableColumns(TDbmsKind kind, SQLHDBC dbc, StringList& list, std::string& errorText,
+                      const std::string& catalog = {});
 bool ListIndexColumns(SQLHDBC dbc, const std::string& catalog, const std::string& schema, const std::string& table,
                       StringList& list, std::string& errorText);
 bool ListPrimaryKeyColumns(SQLHDBC dbc, const std::string& catalog, const std::string& schema,

@@ -12,27 +12,27 @@ QString Tail(const QString& separator) { return QStringLiteral("  ") + CrLf + se
 
 QString QuotedObject(const BrowserSqlNode& node)
 {
-    return QuoteObjectName(node.ObjectText, node.DbmsKind, ObjectNameForm::Bracket);
+    return QuoteObjectName(node.ObjectText, node.DbmsKind, ObjectNameForm::Bracket, node.Quoting, node.ObjectParts);
 }
 
 QString FromClause(const BrowserSqlNode& node) { return QStringLiteral("FROM  ") + QuotedObject(node); }
 
-QString QuotedColumn(const QString& columnNodeText, OptionalDbmsKind kind)
+QString QuotedColumn(const QString& columnNodeText, const BrowserSqlNode& node)
 {
-    return QuoteColumnName(ColumnNameOfNode(columnNodeText), kind);
+    return QuoteColumnName(ColumnNameOfNode(columnNodeText), node.DbmsKind, node.Quoting);
 }
 
 QString ColumnList(const BrowserSqlNode& node)
 {
     if (node.ObjectColumnTexts.isEmpty()) return QStringLiteral("*");
     QStringList quoted;
-    for (const QString& text : node.ObjectColumnTexts) quoted.append(QuotedColumn(text, node.DbmsKind));
+    for (const QString& text : node.ObjectColumnTexts) quoted.append(QuotedColumn(text, node));
     return quoted.join(QStringLiteral(", "));
 }
 
 QString SelectedColumns(const BrowserSqlNode& node)
 {
-    return node.Kind == BrowserNodeKind::Column ? QuotedColumn(node.ColumnText, node.DbmsKind) : ColumnList(node);
+    return node.Kind == BrowserNodeKind::Column ? QuotedColumn(node.ColumnText, node) : ColumnList(node);
 }
 
 QString AllRows(const BrowserSqlNode& node)
@@ -101,8 +101,10 @@ QString ProcedureSource(const BrowserSqlNode& node)
         return QStringLiteral("SELECT  TEXT  ") + CrLf + QStringLiteral("FROM  ALL_SOURCE") + CrLf + where;
     }
     if (IsDbmsKindOneOf(kind, {DbmsKind::MySql})) {
-        return QStringLiteral("SELECT  `body`") + CrLf + QStringLiteral("FROM  `proc`") + CrLf +
-               QStringLiteral("WHERE  `name`=") + Literal(sn.Name);
+        // The routine's text as the server keeps it, from the database the connection is in, on
+        // every server of the family (none of them has to keep a table of routines of its own).
+        return QStringLiteral("SELECT  routine_definition  ") + CrLf + QStringLiteral("FROM  information_schema.routines") +
+               CrLf + QStringLiteral("WHERE  routine_schema=database()  AND  routine_name=") + Literal(sn.Name);
     }
     return QString();
 }

@@ -25,6 +25,10 @@ struct BrowserSqlNode {
     QString ColumnText;
     // The DBMS kind of the node's connection record; none when no record was found.
     OptionalDbmsKind DbmsKind;
+    // The object's schema and name as the catalog gave them; none: cut from ObjectText.
+    std::optional<SchemaAndName> ObjectParts = {};
+    // How names that would not read as themselves are quoted where the kind leaves names as they stand.
+    NameQuoting Quoting = {};
 };
 
 // What the query window shows after the text has been appended.

@@ -38,6 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"Sybase SQL Server===s;,;", 4}, KindCase{"Oracle===orcl;scott,tiger;", 3},
         KindCase{"Informix===ifx;informix,;", 5}, KindCase{"ACCESS===Northwind;admin,;", 6},
         KindCase{"MySQL===shop;root,;", 7},
+        // MariaDB is the MySQL server of this platform, in any case.
+        KindCase{"MariaDB===shop;root,;", 7}, KindCase{"mariadb===m;,;", 7}, KindCase{"MARIADB 10===m;,;", 7},
         // FOXPRO is found anywhere in the key, data source, user and password included...
         KindCase{"Visual FoxPro===vfp;,;", 8}, KindCase{"SQLite===foxpro_data;,;", 8},
         KindCase{"PostgreSQL===pg;FoxPro,;", 8}, KindCase{"PostgreSQL===pg;u,myFOXPROpw;", 8},
@@ -47,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"PARADOX===p;,;", 9}, KindCase{"EXCEL===e;,;", 10}, KindCase{"Text===csvdir;,;", 11},
         // The other rules look at the start of the key only.
         KindCase{"PostgreSQL===DB2;,;", 20}, KindCase{"SQLite===TarnvaleSQLite;,;", 20},
-        KindCase{"MariaDB===m;,;", 20}, KindCase{"===TarnvaleSQLite;,;", 20}, KindCase{"", 20},
+        KindCase{"PostgreSQL===MariaDB;,;", 20}, KindCase{"===TarnvaleSQLite;,;", 20}, KindCase{"", 20},
         KindCase{" DB2===x;,;", 20}));
 
 TEST(ConnectionKey, JoinsTheFourPartsWithoutEscaping)

@@ -257,6 +257,56 @@ TEST_F(BrowserFrameTest, ABrokenViewHidesNothingElseOfTheCatalog)
     expectCatalogShown("after Refresh");
 }
 
+// MariaDB's driver lists every database's objects by bare name: the tree shows the database the
+// connection is in, and a table's details are its own, not those of its namesake elsewhere.
+TEST_F(BrowserFrameTest, MariaDBShowsTheObjectsOfTheConnectedDatabase)
+{
+    {
+        TestConnection db(TestDsn::MariaDsn());
+        ASSERT_TRUE(db.Ok());
+        for (const char* sql : {"DROP TABLE IF EXISTS accounts", "CREATE TABLE accounts (id INT PRIMARY KEY, name VARCHAR(10))",
+                                "CREATE INDEX ix_name ON accounts (name)", "CREATE DATABASE IF NOT EXISTS tv_other_tree",
+                                "DROP TABLE IF EXISTS tv_other_tree.accounts",
+                                "CREATE TABLE tv_other_tree.accounts (other_id INT, other_text VARCHAR(10))",
+                                "DROP TABLE IF EXISTS tv_other_tree.elsewhere", "CREATE TABLE tv_other_tree.elsewhere (a INT)"})
+            ASSERT_TRUE(db.Exec(sql)) << sql;
+    }
+    TFMain* w = Open(TestDsn::MariaDsn(), "MariaDB");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->DbmsKind, DbmsKind::MySql);
+    EXPECT_EQ(ChildTexts(Expand(Child(Expand(Root()), "用户表"))), QStringList{"accounts"});
+    QTreeWidgetItem* columns = Path(Root(), {"用户表", "accounts", "列"});
+    ASSERT_NE(columns, nullptr);
+    EXPECT_EQ(columns->childCount(), 2);
+    EXPECT_TRUE(ChildTexts(columns).first().startsWith("id ")) << ChildTexts(columns).join('|').toStdString();
+    EXPECT_EQ(Image(columns->child(0)), 16) << "the key column is marked";
+    QTreeWidgetItem* indexes = Path(Root(), {"用户表", "accounts", "索引"});
+    ASSERT_NE(indexes, nullptr);
+    EXPECT_TRUE(ChildTexts(indexes).contains("ix_name")) << ChildTexts(indexes).join('|').toStdString();
+}
+
+// A PostgreSQL table whose name holds a dot: its keys and indexes are those of the table itself.
+TEST_F(BrowserFrameTest, ATableNameWithADotKeepsItsSchemaApart)
+{
+    {
+        TestConnection db(TestDsn::PgDsn());
+        ASSERT_TRUE(db.Ok());
+        for (const char* sql : {"DROP TABLE IF EXISTS public.\"x.y\"", "DROP SCHEMA IF EXISTS x CASCADE",
+                                "CREATE TABLE public.\"x.y\" (k INTEGER PRIMARY KEY, v VARCHAR(10))",
+                                "CREATE INDEX ix_dotted ON public.\"x.y\" (v)"})
+            ASSERT_TRUE(db.Exec(sql)) << sql;
+    }
+    TFMain* w = Open(QString::fromLatin1(TestDsn::PgDsn()), "PostgreSQL");
+    ASSERT_NE(w, nullptr);
+    QTreeWidgetItem* columns = Path(Root(), {"用户表", "public.x.y", "列"});
+    ASSERT_NE(columns, nullptr);
+    ASSERT_GT(columns->childCount(), 0);
+    EXPECT_EQ(Image(columns->child(0)), 16) << "the key column is marked";
+    QTreeWidgetItem* indexes = Path(Root(), {"用户表", "public.x.y", "索引"});
+    ASSERT_NE(indexes, nullptr);
+    EXPECT_TRUE(ChildTexts(indexes).contains("ix_dotted")) << ChildTexts(indexes).join('|').toStdString();
+}
+
 TEST_F(BrowserFrameTest, NodesFindTheirRecordThroughTheirRootItem)
 {
     // A data source whose name holds "(", and two records with one data source and user.

@@ -196,6 +196,90 @@ TEST_F(GeneratedSqlRun, SelectsOnPostgreSQL)
     for (const KindOnTable& k : kinds) RunSelects(db, k, "public.");
 }
 
+// A name that is no plain identifier, or is a keyword, is quoted with the driver's quote on the
+// kinds that leave names as they stand, schema and name apart: each statement returns the rows of
+// the very object it was generated from, never those of another.
+TEST_F(GeneratedSqlRun, NamesThatAreNoPlainIdentifiersNameTheirOwnObject)
+{
+    struct Object {
+        const char* create;  // holds one row whose first column tells the object
+        std::string item;    // as the tree shows it
+        std::string mark;
+    };
+    struct Database {
+        const char* dsn;
+        std::vector<const char*> setUp;
+        std::vector<Object> objects;
+    };
+    const Database databases[] = {
+        {TestDsn::SQLiteDsn(),
+         {"DROP VIEW IF EXISTS \"v base\"", "DROP TABLE IF EXISTS v", "DROP TABLE IF EXISTS \"it's a table\"",
+          "DROP TABLE IF EXISTS \"select\"", "DROP TABLE IF EXISTS \"a.b\"", "DROP TABLE IF EXISTS b",
+          "CREATE TABLE v (\"select\" VARCHAR(10))", "INSERT INTO v VALUES ('table v')"},
+         {{"CREATE VIEW \"v base\" AS SELECT 'view v base' AS \"select\"", "v base", "view v base"},
+          {"CREATE TABLE \"it's a table\" (\"select\" VARCHAR(20)); INSERT INTO \"it's a table\" VALUES ('quoted')",
+           "it's a table", "quoted"},
+          {"CREATE TABLE \"select\" (\"select\" VARCHAR(20)); INSERT INTO \"select\" VALUES ('keyword')", "select",
+           "keyword"},
+          {"CREATE TABLE \"a.b\" (\"select\" VARCHAR(20)); INSERT INTO \"a.b\" VALUES ('dotted')", "a.b", "dotted"}}},
+        {TestDsn::PgDsn(),
+         {"DROP TABLE IF EXISTS public.\"My Table\"", "DROP TABLE IF EXISTS public.\"x.y\"",
+          "DROP SCHEMA IF EXISTS x CASCADE", "CREATE SCHEMA x", "CREATE TABLE x.y (\"select\" VARCHAR(20))",
+          "INSERT INTO x.y VALUES ('schema x')"},
+         {{"CREATE TABLE public.\"My Table\" (\"select\" VARCHAR(20)); INSERT INTO public.\"My Table\" VALUES ('mixed')",
+           "public.My Table", "mixed"},
+          {"CREATE TABLE public.\"x.y\" (\"select\" VARCHAR(20)); INSERT INTO public.\"x.y\" VALUES ('dotted')",
+           "public.x.y", "dotted"}}},
+    };
+    for (const Database& d : databases) {
+        TestConnection db(d.dsn);
+        ASSERT_TRUE(db.Ok());
+        for (const char* sql : d.setUp) ASSERT_TRUE(db.Exec(sql)) << sql;
+        for (const Object& o : d.objects) {
+            std::string statements = o.create;
+            for (std::size_t at = 0, semicolon; at < statements.size(); at = semicolon + 2) {
+                semicolon = statements.find("; ", at);
+                if (semicolon == std::string::npos) semicolon = statements.size();
+                ASSERT_TRUE(db.Exec(statements.substr(at, semicolon - at)));
+            }
+        }
+        StringList system, tables, views, aliases, others, temporary, columns;
+        std::string error;
+        U_pub::ObjectItemParts parts;
+        U_pub::ListTables(db.dbc, system, tables, views, aliases, others, temporary, error,
+                          U_pub::CurrentCatalog(db.dbc), &parts);
+        U_pub::ListTableColumns(DbmsKind::Other, db.dbc, columns, error);
+        char quote[8] = {};
+        SQLSMALLINT length = 0;
+        SQLGetInfo(db.dbc, SQL_IDENTIFIER_QUOTE_CHAR, quote, sizeof quote, &length);
+        QStringList items;
+        for (const std::string& c : columns) items.append(QString::fromStdString(c));
+        for (const Object& o : d.objects) {
+            SCOPED_TRACE(o.item);
+            const auto at = parts.find(o.item);
+            ASSERT_NE(at, parts.end());
+            const QString text = QString::fromStdString(o.item);
+            for (TDbmsKind kind : {DbmsKind::Other, DbmsKind::Sybase, DbmsKind::Informix}) {
+                BrowserSqlNode node{.Kind = K::TableObject, .ObjectText = text,
+                                    .ObjectColumnTexts = DetailsOfObject(items, text), .ColumnText = {},
+                                    .DbmsKind = kind};
+                node.ObjectParts =
+                    SchemaAndName{QString::fromStdString(at->second.first), QString::fromStdString(at->second.second)};
+                node.Quoting.Quote = QString::fromUtf8(quote);
+                node.Quoting.IsKeyword = [](const QString& w) { return w.compare("select", Qt::CaseInsensitive) == 0; };
+                ASSERT_EQ(node.ObjectColumnTexts.size(), 1);
+                EXPECT_EQ(Run(db, GenerateBrowserSql(C::AllRows, node, ";")), std::vector<std::string>{o.mark});
+                EXPECT_EQ(Run(db, GenerateBrowserSql(C::RowCount, node, ";")), std::vector<std::string>{"1"});
+                node.Kind = K::Column;
+                node.ColumnText = node.ObjectColumnTexts.front();
+                if (kind == DbmsKind::Other) {
+                    EXPECT_EQ(Run(db, GenerateBrowserSql(C::First100Rows, node, ";")), std::vector<std::string>{o.mark});
+                }
+            }
+        }
+    }
+}
+
 TEST_F(GeneratedSqlRun, DollarSeparatorCutsOneStatement)
 {
     TestConnection db(TestDsn::SQLiteDsn());
@@ -241,10 +325,15 @@ const SourceQuery kOracleQueries[] = {
 };
 
 const SourceDatabase kSourceDatabases[] = {
-    {"SQLite", TestDsn::SQLiteDsn,
-     With(kAllSource, {"DROP TABLE IF EXISTS proc", "CREATE TABLE proc (name VARCHAR(40), body VARCHAR(40))",
-                       "INSERT INTO proc VALUES ('it''s', 'mysql body'), ('its', 'other body')"}),
-     {kOracleQueries[0], kOracleQueries[1], {"db.it's", 7, {"mysql body"}}}},
+    {"SQLite", TestDsn::SQLiteDsn, kAllSource, {kOracleQueries[0], kOracleQueries[1]}},
+    // The routine's own text, from the connected database only: another database holds one of
+    // the same name.
+    {"MariaDB", TestDsn::MariaDsn,
+     {"DROP PROCEDURE IF EXISTS `it's`", "CREATE PROCEDURE `it's`() SELECT 'mysql body'",
+      "DROP PROCEDURE IF EXISTS its", "CREATE PROCEDURE its() SELECT 'other body'",
+      "CREATE DATABASE IF NOT EXISTS tv_other_db", "DROP PROCEDURE IF EXISTS tv_other_db.`it's`",
+      "CREATE PROCEDURE tv_other_db.`it's`() SELECT 'elsewhere'"},
+     {{"it's", 7, {"SELECT 'mysql body'"}}}},
     {"PostgreSQL", TestDsn::PgDsn,
      With(kAllSource,
           {"DROP SCHEMA IF EXISTS SYSIBM CASCADE", "CREATE SCHEMA SYSIBM",

@@ -9,43 +9,6 @@
 
 namespace {
 
-// How a column shows the client's value.
-enum class Shown {
-    Plain,      // as the client shows it; NULL empty
-    Text,       // in the run's qualifier; NULL as two qualifiers
-    Timestamp,  // without its fraction of a second
-    Money,      // a number without the currency sign
-    Blob,       // bytes and types the binding does not know
-};
-
-std::string Expected(const std::optional<std::string>& client, Shown how, bool file)
-{
-    if (how == Shown::Text) {
-        std::string v = client.value_or("");
-        if (file) {
-            std::string doubled;
-            for (char c : v) doubled += c == '"' ? std::string("\"\"") : std::string(1, c);
-            v = doubled;
-        }
-        return "\"" + v + "\"";
-    }
-    if (!client) return "";
-    const std::string& v = *client;
-    switch (how) {
-    case Shown::Timestamp:
-        // A fraction and a time zone go; an era stays.
-        return v.size() > 19 && (v[19] == '.' || v[19] == '+' || v[19] == '-') ? v.substr(0, 19) : v;
-    case Shown::Money: {
-        std::string n;
-        for (char c : v)
-            if (c != '$' && c != ',') n += c;
-        return n;
-    }
-    case Shown::Blob: return "(BLOB)";
-    default: return v;
-    }
-}
-
 // The rows a statement showed in the grid or the text display.
 std::vector<std::vector<std::string>> ShownRows(TestWindow& w, const std::string& sql, std::uint8_t asText,
                                                 QString* message = nullptr, RunOptions options = {})
@@ -99,7 +62,7 @@ std::vector<std::vector<std::string>> FileRows(TestWindow& w, const std::string&
 
 // Compares what the run showed with what the client showed, column by column.
 void ExpectClientValues(TestWindow& w, const std::string& sql, const std::vector<ClientRow>& client,
-                        const std::vector<Shown>& columns, const std::string& where)
+                        const std::vector<ShownAs>& columns, const std::string& where)
 {
     ASSERT_FALSE(client.empty()) << where;
     for (int display = 0; display < 3; ++display) {
@@ -110,7 +73,7 @@ void ExpectClientValues(TestWindow& w, const std::string& sql, const std::vector
         for (std::size_t r = 0; r < rows.size(); ++r) {
             ASSERT_EQ(rows[r].size(), columns.size()) << where << ", " << name << ", row " << r + 1;
             for (std::size_t c = 0; c < columns.size(); ++c)
-                EXPECT_EQ(rows[r][c], Expected(client[r].at(c), columns[c], file))
+                EXPECT_EQ(rows[r][c], ShownText(client[r].at(c), columns[c], file))
                     << where << ", " << name << ", row " << r + 1 << ", column " << c + 1 << ", the client shows "
                     << client[r].at(c).value_or("NULL");
         }
@@ -155,11 +118,11 @@ TEST_F(MariaDBValues, EveryValueAsTheClientShowsIt)
     for (TDbmsKind kind : {DbmsKind::MySql, DbmsKind::Other}) {
         w.DbmsKind = kind;
         // Kind 7 binds a bigint as text, which carries the qualifier.
-        const Shown bigint = kind == DbmsKind::MySql ? Shown::Text : Shown::Plain;
+        const ShownAs bigint = kind == DbmsKind::MySql ? ShownAs::Text : ShownAs::Plain;
         ExpectClientValues(w, Query, client,
-                           {Shown::Plain, Shown::Plain, Shown::Plain, Shown::Plain, Shown::Plain, Shown::Plain, bigint,
-                            bigint, Shown::Plain, Shown::Plain, Shown::Timestamp, Shown::Timestamp, Shown::Text,
-                            Shown::Text, Shown::Text, Shown::Text, Shown::Text},
+                           {ShownAs::Plain, ShownAs::Plain, ShownAs::Plain, ShownAs::Plain, ShownAs::Plain, ShownAs::Plain, bigint,
+                            bigint, ShownAs::Plain, ShownAs::Plain, ShownAs::Timestamp, ShownAs::Timestamp, ShownAs::Text,
+                            ShownAs::Text, ShownAs::Text, ShownAs::Text, ShownAs::Text},
                            "kind " + std::to_string(kind));
     }
 }
@@ -203,8 +166,8 @@ TEST(PostgreSQLValues, EveryValueAsTheClientShowsItOrNamedWhereTheDriverCannotRe
     ASSERT_TRUE(w.connected);
     const std::string query = "select ts, tz, o, m, u, iv, j, a, ip, n, ttz, d from vals order by k";
     ExpectClientValues(w, query, PsqlClientRows(query),
-                       {Shown::Timestamp, Shown::Timestamp, Shown::Plain, Shown::Money, Shown::Blob, Shown::Text,
-                        Shown::Text, Shown::Text, Shown::Text, Shown::Text, Shown::Text, Shown::Plain},
+                       {ShownAs::Timestamp, ShownAs::Timestamp, ShownAs::Plain, ShownAs::Money, ShownAs::Blob, ShownAs::Text,
+                        ShownAs::Text, ShownAs::Text, ShownAs::Text, ShownAs::Text, ShownAs::Text, ShownAs::Plain},
                        "PostgreSQL");
 
     // infinity, -infinity and years past 9999 reach no C type of the driver as they stand: the
@@ -244,7 +207,7 @@ TEST(SQLiteValues, EveryValueAsTheClientShowsIt)
     TestWindow w(TestDsn::SQLiteDsn());
     ASSERT_TRUE(w.connected);
     const std::string query = "select i, b, t, d from vals order by k";
-    ExpectClientValues(w, query, Sqlite3ClientRows(query), {Shown::Plain, Shown::Plain, Shown::Text, Shown::Plain},
+    ExpectClientValues(w, query, Sqlite3ClientRows(query), {ShownAs::Plain, ShownAs::Plain, ShownAs::Text, ShownAs::Plain},
                        "SQLite");
 }
 

@@ -17,6 +17,7 @@
 #include "ResultPageControl.h"
 #include "StatusPanelBar.h"
 #include "TestConnection.h"
+#include "ClientRows.h"
 #include "TestDsn.h"
 #include "TFMain.h"
 #include "TFMain_mul.h"
@@ -56,6 +57,7 @@ struct Driver {
     const char* Name;
     bool Pg;
     const char* User;
+    const char* (*DsnOf)() = nullptr;  // another database's data source
 };
 
 class ResultGridWindow : public testing::TestWithParam<Driver> {
@@ -63,7 +65,7 @@ protected:
     void SetUp() override
     {
         installation = std::make_unique<TestInstallation>(TestInstallation::Contents{});
-        const QString dsn = QString::fromLatin1(GetParam().Pg ? TestDsn::PgDsn() : TestDsn::SQLiteDsn());
+        const QString dsn = QString::fromLatin1(Dsn());
         const QString user = QString::fromLatin1(GetParam().User);
         WhenModal<Tfrm_connect>([dsn, user](Tfrm_connect& d) {
             d.ComboBox_odbc->setEditText(dsn);
@@ -84,7 +86,11 @@ protected:
         installation.reset();
     }
 
-    const char* Dsn() const { return GetParam().Pg ? TestDsn::PgDsn() : TestDsn::SQLiteDsn(); }
+    const char* Dsn() const
+    {
+        if (GetParam().DsnOf) return GetParam().DsnOf();
+        return GetParam().Pg ? TestDsn::PgDsn() : TestDsn::SQLiteDsn();
+    }
     void MakeRows()
     {
         TestConnection setup(Dsn(), GetParam().User);
@@ -999,6 +1005,74 @@ TEST_P(ResultExport, TheResultFileOfASaveToFileRunIsReplacedOnlyAfterYes)
 }
 
 const Driver Drivers[] = {{"SQLite", false, ""}, {"PostgreSQL", true, "postgres"}};
+
+// Each database's values in the grid, its copy and its export, as the database's own client shows them.
+class ClientValuesWindow : public ResultExport {};
+
+TEST_P(ClientValuesWindow, GridCopyAndExportShowTheValuesAsTheClientDoes)
+{
+    struct Table {
+        std::vector<const char*> setUp;
+        std::vector<ShownAs> columns;
+        std::vector<ClientRow> (*client)(const std::string&);
+    };
+    const std::string query = "SELECT a, b, c, d FROM tv_client_values ORDER BY k";
+    const std::string name = GetParam().Name;
+    const Table table =
+        name == "MariaDB"
+            ? Table{{"CREATE TABLE tv_client_values (k INT, a INT UNSIGNED, b TIME, c DATE, d VARCHAR(20))",
+                     "INSERT INTO tv_client_values VALUES (1, 4294967295, '-838:59:59', '0000-00-00', 'say \"hi\"'), "
+                     "(2, NULL, '12:00:00', '2024-02-29', 'a,b'), (3, 0, NULL, NULL, NULL)"},
+                    {ShownAs::Plain, ShownAs::Plain, ShownAs::Plain, ShownAs::Text},
+                    MariaClientRows}
+        : name == "PostgreSQL"
+            ? Table{{"CREATE TABLE tv_client_values (k INT, a OID, b TIMESTAMP, c DATE, d VARCHAR(20))",
+                     "INSERT INTO tv_client_values VALUES (1, 4294967295, '4713-01-01 00:00:00 BC', '2024-02-29', "
+                     "'say \"hi\"'), (2, NULL, '2024-03-05 07:08:09.5', '0985-01-02', 'a,b'), (3, 0, NULL, NULL, NULL)"},
+                    {ShownAs::Plain, ShownAs::Timestamp, ShownAs::Plain, ShownAs::Text},
+                    PsqlClientRows}
+            : Table{{"CREATE TABLE tv_client_values (k INTEGER, a INTEGER, b TIMESTAMP, c DATE, d VARCHAR(20))",
+                     "INSERT INTO tv_client_values VALUES (1, 9223372036854775807, 'not a time', '2024-02-30', "
+                     "'say \"hi\"'), (2, NULL, '2024-03-05 07:08:09', 1733850000, 'a,b'), (3, 0, NULL, NULL, NULL)"},
+                    {ShownAs::Plain, ShownAs::Plain, ShownAs::Plain, ShownAs::Text},
+                    Sqlite3ClientRows};
+    {
+        TestConnection setup(Dsn(), GetParam().User);
+        ASSERT_TRUE(setup.Ok());
+        setup.Exec("DROP TABLE IF EXISTS tv_client_values");
+        for (const char* sql : table.setUp) ASSERT_TRUE(setup.Exec(sql)) << sql;
+    }
+    const std::vector<ClientRow> client = table.client(query);
+    ASSERT_EQ(client.size(), 3u);
+    Run(w, QString::fromStdString(query));
+    ResultGrid* g = Grid(0);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->RowCount(), 4);
+    QStringList copied, exported;
+    for (int row = 1; row <= 3; ++row) {
+        QStringList cells, fields;
+        for (int col = 1; col <= 4; ++col) {
+            const ClientRow& values = client[static_cast<std::size_t>(row - 1)];
+            const QString shown = QString::fromStdString(ShownText(values.at(col - 1), table.columns[col - 1], false));
+            EXPECT_EQ(g->Model()->Cell(col, row), shown) << "row " << row << ", column " << col;
+            cells << shown;
+            fields << QString::fromStdString(ShownText(values.at(col - 1), table.columns[col - 1], true));
+        }
+        copied << cells.join('\t');
+        exported << fields.join(',');
+    }
+    Settings::ExportWithTblColumn = false;
+    QTest::keyClick(g, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(g, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), copied.join("\r\n"));
+    files.Accept(dir.path() + "/values", 0);
+    w->btnEportClick();
+    EXPECT_EQ(QString::fromUtf8(Bytes(dir.path() + "/values.csv")), exported.join("\r\n") + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, ClientValuesWindow,
+                         testing::Values(Drivers[0], Drivers[1], Driver{"MariaDB", false, "root", TestDsn::MariaDsn}),
+                         [](const testing::TestParamInfo<Driver>& info) { return std::string(info.param.Name); });
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ResultGridWindow, testing::ValuesIn(Drivers),
                          [](const testing::TestParamInfo<Driver>& info) { return std::string(info.param.Name); });

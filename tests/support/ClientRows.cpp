@@ -116,3 +116,31 @@ std::vector<ClientRow> Sqlite3ClientRows(const std::string& sql)
                                     QString::fromStdString(sql)}),
                     std::string("<NULL>"));
 }
+
+std::string ShownText(const std::optional<std::string>& client, ShownAs how, bool file)
+{
+    if (how == ShownAs::Text) {
+        std::string v = client.value_or("");
+        if (file) {
+            std::string doubled;
+            for (char c : v) doubled += c == '"' ? std::string("\"\"") : std::string(1, c);
+            v = doubled;
+        }
+        return "\"" + v + "\"";
+    }
+    if (!client) return "";
+    const std::string& v = *client;
+    switch (how) {
+    case ShownAs::Timestamp:
+        // A fraction and a time zone go; an era stays.
+        return v.size() > 19 && (v[19] == '.' || v[19] == '+' || v[19] == '-') ? v.substr(0, 19) : v;
+    case ShownAs::Money: {
+        std::string n;
+        for (char c : v)
+            if (c != '$' && c != ',') n += c;
+        return n;
+    }
+    case ShownAs::Blob: return "(BLOB)";
+    default: return v;
+    }
+}

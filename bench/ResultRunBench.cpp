@@ -13,7 +13,8 @@
 // the rows as CSV (a3), also on a thread of its own as the run fetches (a3t): once a process has
 // a second thread, every mutex of the SQLite library costs an atomic operation. When
 // RESULT_BENCH_REFERENCE names the same bench built from another commit, its save-to-file run
-// (bref) joins those rounds, and its file is compared with ours byte for byte.
+// (bref) joins those rounds, and its file is compared with ours byte for byte; on PostgreSQL the
+// two save-to-file runs alone are interleaved so.
 // RESULT_BENCH_ROUNDS sets the number of those rounds; RESULT_BENCH_FILE_ONLY=1 runs only them.
 // The worst user-interface stall is the longest gap between the ticks of a 5 ms timer on the
 // user-interface thread, under a real display, from the run's start through its first paint and
@@ -377,7 +378,7 @@ int main(int argc, char** argv)
                      Source{"BenchPG", "PostgreSQL ANSI driver, its defaults (the whole result read at execution)"},
                      Source{"BenchPGCursor", "PostgreSQL ANSI driver, streaming (UseDeclareFetch=1, Fetch=10000)"}}) {
         const QString dsn = s.dsn;
-        if (fileOnly && !dsn.startsWith("BenchSQLite")) continue;
+        if (fileOnly && !dsn.startsWith("BenchSQLite") && reference.isEmpty()) continue;
         const QString fileB = dir + "/" + dsn + "-run.csv", fileD = dir + "/" + dsn + "-isql.csv";
         auto child = [&](const char* mode, const QString& file = {}) {
             return [=, &self] { return RunChild(self, mode, dsn, file); };
@@ -442,6 +443,19 @@ int main(int argc, char** argv)
                             r.runMs / g[3].runMs, g[0].ms / r.ms, g[0].runMs / r.runMs,
                             SameBytes(fileB, fileRef) ? "byte for byte the same" : "DIFFER");
             }
+        } else if (!reference.isEmpty()) {
+            // The save-to-file run beside the reference build's on this driver too.
+            const QString fileRef = dir + "/" + dsn + "-reference.csv";
+            const std::vector<Figures> g = Interleaved(fileRounds, {[&] { return RunChild(self, "b", dsn, fileB); },
+                                                                    [&] { return RunChild(reference, "b", dsn, fileRef); }});
+            if (fileOnly) std::printf("\n%s: %s\n", s.dsn, s.settings);
+            std::printf("  interleaved, medians of %d rounds (process; the run alone, from its execution to its end):\n",
+                        fileRounds);
+            std::printf("  %-52s %8.0f ms %8.0f ms run\n", "(b)  save-to-file run", g[0].ms, g[0].runMs);
+            std::printf("  %-52s %8.0f ms %8.0f ms run\n", "(bref) the same run of the reference build", g[1].ms,
+                        g[1].runMs);
+            std::printf("  time b/bref %.2f (run %.2f)   files %s\n", g[0].ms / g[1].ms, g[0].runMs / g[1].runMs,
+                        SameBytes(fileB, fileRef) ? "byte for byte the same" : "DIFFER");
         }
     }
 

@@ -739,6 +739,15 @@ ResultBinding TypeBinding(const TColumnDescriptor& d, const RenderContext& c)
     }
 }
 
+// A number, a date or a time read as the driver's text: room for any of them; a longer value is
+// read again, a text that is no such value only up to the cap of any text (never below what a
+// value's text needs).
+constexpr SQLLEN ValueTextBytes = 32;
+SQLULEN ValueTextLimit(const RenderContext& c)
+{
+    return std::max<SQLULEN>(static_cast<SQLULEN>(std::max(c.MaxFieldLen, 1)), ValueTextBytes - 1);
+}
+
 } // namespace
 
 ResultBinding ResultBindingFor(const TColumnDescriptor& d, const RenderContext& c)
@@ -747,13 +756,10 @@ ResultBinding ResultBindingFor(const TColumnDescriptor& d, const RenderContext& 
     const bool dateAsText = (c.DatesAsText && (b.CType == SQL_C_DATE || b.CType == SQL_C_TIMESTAMP)) ||
                             (c.TimesAsText && b.CType == SQL_C_TIME);
     if ((c.KeepsAnyValue || dateAsText) && b.CType != SQL_C_CHAR && b.CType != SQL_C_BINARY) {
-        // Room for any number, date or time in text; a longer value is read again, a text that is
-        // no such value only up to the cap of any text (never below what a value's text needs).
-        constexpr SQLLEN valueTextBytes = 32;
         b.ValueType = b.CType;
         b.CType = SQL_C_CHAR;
-        b.Bytes = valueTextBytes;
-        b.CharacterLimit = std::max<SQLULEN>(static_cast<SQLULEN>(std::max(c.MaxFieldLen, 1)), valueTextBytes - 1);
+        b.Bytes = ValueTextBytes;
+        b.CharacterLimit = ValueTextLimit(c);
     }
     return b;
 }
@@ -771,17 +777,19 @@ void BindResultColumn(SQLHSTMT stmt, SQLUSMALLINT j, TColumnDescriptor& d, Field
     column.DisplayWidth = static_cast<std::int32_t>(b.DisplayBytes > 10 ? b.DisplayBytes / 2 : b.DisplayBytes);
 }
 
-std::vector<std::pair<int, std::string>> ReadChangedValuesAgain(SQLHSTMT stmt, std::vector<TColumnDescriptor>& columns,
-                                                                int n)
+namespace {
+
+// One diagnostic record of a statement: its state, its message and the column it names (0: none
+// or one outside 1 to n).
+struct DiagRecord {
+    std::string State;
+    std::string Text;
+    int Column;
+};
+
+std::vector<DiagRecord> StatementDiagnostics(SQLHSTMT stmt, int n)
 {
-    // The states of a value changed in its conversion to the bound C type; a cut text or cut
-    // bytes the indicator tells already.
-    static constexpr const char* changed[] = {"01S07", "22003", "22007", "22008", "22018", "07006"};
-    struct Report {
-        int column; // 0: the driver does not say which
-        std::string text;
-    };
-    std::vector<Report> reports;
+    std::vector<DiagRecord> records;
     SQLCHAR state[6] = {};
     std::vector<SQLCHAR> text(2048);
     for (SQLSMALLINT record = 1;; ++record) {
@@ -790,8 +798,6 @@ std::vector<std::pair<int, std::string>> ReadChangedValuesAgain(SQLHSTMT stmt, s
         const SQLRETURN rc = ::SQLGetDiagRec(SQL_HANDLE_STMT, stmt, record, state, &native, text.data(),
                                              static_cast<SQLSMALLINT>(text.size() - 1), &length);
         if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) break;
-        const std::string_view s(reinterpret_cast<const char*>(state), 5);
-        if (std::none_of(std::begin(changed), std::end(changed), [&](const char* c) { return s == c; })) continue;
         text.back() = 0;
         SQLINTEGER column = 0;
         if (!ODBCIntf::SQLSucceeded(::SQLGetDiagField(SQL_HANDLE_STMT, stmt, record, SQL_DIAG_COLUMN_NUMBER, &column,
@@ -799,13 +805,26 @@ std::vector<std::pair<int, std::string>> ReadChangedValuesAgain(SQLHSTMT stmt, s
                                     false) ||
             column < 1 || column > n)
             column = 0;
-        reports.push_back({static_cast<int>(column), reinterpret_cast<const char*>(text.data())});
+        records.push_back({std::string(reinterpret_cast<const char*>(state), 5),
+                           reinterpret_cast<const char*>(text.data()), static_cast<int>(column)});
     }
+    return records;
+}
+
+} // namespace
+
+std::vector<std::pair<int, std::string>> ReadChangedValuesAgain(SQLHSTMT stmt, std::vector<TColumnDescriptor>& columns,
+                                                                int n)
+{
+    // The states of a value changed in its conversion to the bound C type; a cut text or cut
+    // bytes the indicator tells already.
+    static constexpr const char* changed[] = {"01S07", "22003", "22007", "22008", "22018", "07006"};
     std::vector<std::pair<int, std::string>> notRead;
-    for (const Report& r : reports) {
+    for (const DiagRecord& r : StatementDiagnostics(stmt, n)) {
+        if (std::none_of(std::begin(changed), std::end(changed), [&](const char* c) { return r.State == c; })) continue;
         bool failed = false;
         // Where the driver does not say which column: every value bound as a number, a date or a time.
-        for (int j = r.column ? r.column : 1; j <= (r.column ? r.column : n); ++j) {
+        for (int j = r.Column ? r.Column : 1; j <= (r.Column ? r.Column : n); ++j) {
             TColumnDescriptor& d = columns[static_cast<std::size_t>(j)];
             if (d.RowText || d.CType == SQL_C_CHAR || d.CType == SQL_C_BINARY) continue;
             std::string value;
@@ -818,7 +837,7 @@ std::vector<std::pair<int, std::string>> ReadChangedValuesAgain(SQLHSTMT stmt, s
             else
                 d.RowText = std::move(value);
         }
-        if (failed) notRead.emplace_back(r.column, r.text);
+        if (failed) notRead.emplace_back(r.Column, r.Text);
     }
     return notRead;
 }
@@ -828,27 +847,13 @@ bool ReadUnconvertedColumnsAsText(SQLHSTMT stmt, std::vector<TColumnDescriptor>&
 {
     bool dates = false, numbers = false;
     std::vector<int> named;
-    SQLCHAR state[6] = {};
-    std::vector<SQLCHAR> message(2048);
     text.clear();
-    for (SQLSMALLINT record = 1;; ++record) {
-        SQLINTEGER native = 0;
-        SQLSMALLINT length = 0;
-        const SQLRETURN rc = ::SQLGetDiagRec(SQL_HANDLE_STMT, stmt, record, state, &native, message.data(),
-                                             static_cast<SQLSMALLINT>(message.size() - 1), &length);
-        if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) break;
-        const std::string_view s(reinterpret_cast<const char*>(state), 5);
-        if (s == "22007" || s == "22008") dates = true;
-        else if (s == "22003" || s == "22018") numbers = true;
+    for (const DiagRecord& r : StatementDiagnostics(stmt, n)) {
+        if (r.State == "22007" || r.State == "22008") dates = true;
+        else if (r.State == "22003" || r.State == "22018") numbers = true;
         else return false; // any other failure ends the result
-        message.back() = 0;
-        if (text.empty()) text = reinterpret_cast<const char*>(message.data());
-        SQLINTEGER column = 0;
-        if (ODBCIntf::SQLSucceeded(::SQLGetDiagField(SQL_HANDLE_STMT, stmt, record, SQL_DIAG_COLUMN_NUMBER, &column,
-                                                     SQL_IS_INTEGER, nullptr),
-                                   false) &&
-            column >= 1 && column <= n)
-            named.push_back(static_cast<int>(column));
+        if (text.empty()) text = r.Text;
+        if (r.Column) named.push_back(r.Column);
     }
     auto isDate = [](SQLSMALLINT t) { return t == SQL_C_DATE || t == SQL_C_TIME || t == SQL_C_TIMESTAMP; };
     bool bound = false;
@@ -858,13 +863,10 @@ bool ReadUnconvertedColumnsAsText(SQLHSTMT stmt, std::vector<TColumnDescriptor>&
         const bool wanted = named.empty() ? (isDate(d.CType) ? dates : numbers)
                                           : std::find(named.begin(), named.end(), j) != named.end();
         if (!wanted) continue;
-        // As a value of a database that keeps any value is read: room for any number, date or
-        // time, a longer text read again up to the cap.
-        constexpr SQLLEN valueTextBytes = 32;
         const SQLSMALLINT valueType = d.CType;
-        d.Bind(stmt, static_cast<SQLUSMALLINT>(j), SQL_C_CHAR, valueTextBytes);
+        d.Bind(stmt, static_cast<SQLUSMALLINT>(j), SQL_C_CHAR, ValueTextBytes);
         d.ValueType = valueType;
-        d.CharacterLimit = std::max<SQLULEN>(static_cast<SQLULEN>(std::max(c.MaxFieldLen, 1)), valueTextBytes - 1);
+        d.CharacterLimit = ValueTextLimit(c);
         bound = true;
     }
     return bound;

@@ -2,13 +2,8 @@
 # start <folder>: a throw-away MariaDB server on a free loopback port, user root without a password
 #   from loopback; prints the port. stop <folder>: stops it.
 set -euo pipefail
-# The same machine-wide lock as the PostgreSQL script: no other server takes a port while it is free.
-lock() {
-  local file="${TMPDIR:-/tmp}/tarnvale-postgres.lock"
-  [ -e "$file" ] || : >>"$file"
-  exec 9<"$file"
-  flock 9
-}
+# The machine-wide lock of the PostgreSQL script: no other server takes a port while it is free.
+. "$(dirname "$0")/port-lock.sh"
 case "$1" in
 start)
   dir=$2
@@ -16,7 +11,7 @@ start)
   user=$(id -un)
   mariadb-install-db --no-defaults --user="$user" --datadir="$dir/data" --auth-root-authentication-method=normal \
     --skip-test-db >"$dir/install.log" 2>&1
-  lock
+  port_lock
   for port in $(seq 53306 53406); do
     (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && continue
     mariadbd --no-defaults --user="$user" --datadir="$dir/data" --socket="$dir/mariadb.sock" \

@@ -9,19 +9,14 @@ as_pg() {
 }
 # Choosing a port and binding it, and a restart's stop and start, happen under one machine-wide
 # lock: no other server takes a port while it is free for a moment. The server never holds the lock.
-lock() {
-  local file="${TMPDIR:-/tmp}/tarnvale-postgres.lock"
-  [ -e "$file" ] || : >>"$file"
-  exec 9<"$file"
-  flock 9
-}
+. "$(dirname "$0")/port-lock.sh"
 case "$1" in
 start)
   dir=$2
   mkdir -p "$dir"
   [ "$(id -u)" -eq 0 ] && chown postgres: "$dir"
   as_pg "$bin/initdb" -D "$dir/data" -A trust -U postgres -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1
-  lock
+  port_lock
   for port in $(seq 55432 55532); do
     (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && continue
     if as_pg "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
@@ -35,7 +30,7 @@ start)
   ;;
 restart)
   dir=$2
-  lock
+  port_lock
   as_pg "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 -m immediate restart >/dev/null 2>&1 9>&-
   ;;
 stop)

@@ -8,6 +8,7 @@
 #include "InstallationRun.h"
 #include "InstallerGlobals.h"
 #include "PageSwitch.h"
+#include "RecordLock.h"
 #include "TfrmStep2B.h"
 #include "TfrmStep4.h"
 
@@ -101,13 +102,22 @@ void TfrmStep5::Button2Click()
         Message(QStringLiteral("不能创建目录") + InstallFolder, WizardTitle, Prompter::Icon::Error, Prompter::Ok);
         return;
     }
+    // The record is rewritten: not while another wizard installs or removes through it.
+    RecordLock lock(Environment.Registry());
+    if (lock.Take(RecordLockWaitMs, true) == RecordLock::Outcome::Busy) {
+        RemoveEmptyFolders(created);
+        Message(RecordBusyText, WizardTitle, Prompter::Icon::Exclamation, Prompter::Ok);
+        return;
+    }
     btn_back->setEnabled(false);
     btn_cancel->setEnabled(false);
-    if (!InstallationRecord(Environment.Registry()).Replace(ProductVersion, InstallFolder, created)) {
+    if (!InstallationRecord(Environment.Registry()).Replace(ProductVersion, InstallFolder, lock.CreatedLevels() + created)) {
         // No record names the folders just made: they go again, and the installation page tries once more.
-        RemoveEmptyFolders(created);
+        lock.Release();
+        RemoveEmptyFolders(lock.CreatedLevels() + created);
         Message(RegistryFailedText, windowTitle(), Prompter::Icon::Exclamation, Prompter::Ok);
     }
+    lock.Release();
     if (!frmStep4) InstallFolder = WithTrailingSlash(Label_installDir->text());
     SwitchPage(this, frmStep4);
 }

@@ -5,6 +5,7 @@
 #include "InstallProgress.h"
 #include "InstallationRecord.h"
 #include "InstallerGlobals.h"
+#include "RecordLock.h"
 #include "SystemText.h"
 #include "WizardTermination.h"
 
@@ -135,26 +136,28 @@ QString InstalledWhere(const QStringList& files)
 
 } // namespace
 
-bool TfrmStep6::RecordHoldsInstallation()
+bool TfrmStep6::RecordHoldsInstallation(const QStringList& registryLevels)
 {
     const QString path = LabelFolder(InstallFolder);
     InstallationRecord record(Environment.Registry());
     const InstallationRecord::Contents contents = record.Read();
     if (contents.Present && contents.Path == path) return true;
     // The folder page could not write the record: once more, with the folder made anew.
-    QStringList created;
+    QStringList created = registryLevels;
     QString error;
-    if (!CreateFolderLevels(path, &created, &error)) {
+    QStringList made;
+    if (!CreateFolderLevels(path, &made, &error)) {
         Message(QStringLiteral("不能创建目录") + path + QStringLiteral("（") + error + QStringLiteral("），没有复制任何文件。"),
                 WizardTitle, Prompter::Icon::Error, Prompter::Ok);
         return false;
     }
+    created += made;
     if (record.Replace(ProductVersion, path, created, &error)) {
         // User and company are read by nothing: without them the installation can still be removed.
         record.WriteUser(UserName, CompanyName);
         return true;
     }
-    RemoveEmptyFolders(created);
+    RemoveEmptyFolders(made);
     Message(RegistryFailedText + QStringLiteral("\n\n安装记录不能写入（%1）。卸载时只能删除安装记录中记下的文件，"
                                                 "所以没有复制任何文件。请排除故障后再点击 Install。")
                                      .arg(SystemText::InChinese(error)),
@@ -165,8 +168,18 @@ bool TfrmStep6::RecordHoldsInstallation()
 void TfrmStep6::btn_nextClick()
 {
     InstallFolder = WithTrailingSlash(InstallFolder);
+    // The record is this installation's until it ends: no removal can take it away meanwhile.
+    RecordLock lock(Environment.Registry());
+    if (lock.Take(RecordLockWaitMs, true) == RecordLock::Outcome::Busy) {
+        Message(RecordBusyText, WizardTitle, Prompter::Icon::Exclamation, Prompter::Ok);
+        return;
+    }
     // Nothing is copied that the removal could not find through the record.
-    if (!RecordHoldsInstallation()) return;
+    if (!RecordHoldsInstallation(lock.CreatedLevels())) {
+        lock.Release();
+        RemoveEmptyFolders(lock.CreatedLevels());
+        return;
+    }
     StartProgress();
     InstallationRun run(Environment, SourceFolder, InstallFolder);
     const QList<InstallationRun::Failure> failures = run.Run(*this);

@@ -628,15 +628,109 @@ TEST_F(WizardTest, ARemovalThatLeavesFilesSaysSoAndThatASecondRemovalTakesTheRes
     QStringList texts = PromptTexts();
     ASSERT_EQ(texts.size(), 2) << texts.join('\n').toStdString();
     EXPECT_TRUE(texts[0].contains(places.Installed(QStringLiteral("Tarnvale")) + "：操作不被允许，未删除")) << texts[0].toStdString();
-    EXPECT_TRUE(texts[0].endsWith("安装记录保留了没有删除的文件和文件夹：排除原因后再次卸载即可删除它们。"));
+    EXPECT_TRUE(texts[0].endsWith("安装记录中仍保留着这些文件和文件夹，排除原因后再次卸载即可将它们删除。"));
     EXPECT_TRUE(places.Record().Exists());
 
     prompter.Prompts.clear();
     ToRemovalPage();
-    EXPECT_EQ(frm_unstall->RemovalItemTotal, 7) << "the files that stayed";
+    EXPECT_EQ(frm_unstall->RemovalItemTotal, 8) << "the files that stayed, and the search library kept for them";
     Click(frm_unstall->btn_next);
     EXPECT_EQ(PromptTexts(), QStringList{"非常感谢您使用Tarnvale！"});
     EXPECT_FALSE(Present(places.Environment.DefaultInstallFolder));
+    EXPECT_FALSE(places.Record().Exists());
+}
+
+// A second wizard in the same process, on its installation page, installing into folder: the
+// record and every place are the first one's, as for two wizards started by one user.
+struct SecondWizard {
+    explicit SecondWizard(const QString& folder)
+    {
+        InstallerGlobals::InstallFolder = folder;
+        page.FormCreate();
+    }
+    TfrmStep6 page;
+};
+
+// Clicks first, then pressed while the first message box that brings is up; the texts shown for pressed.
+QStringList PressWhileTheFirstMessageIsUp(QAbstractButton* pressed, QAbstractButton* first, RecordingPrompter& prompter)
+{
+    QStringList shown;
+    bool done = false;
+    prompter.OnMessage = [&](const PromptRecord&) {
+        if (done) return;
+        done = true;
+        const size_t from = prompter.Prompts.size();
+        WizardTest::Click(pressed);
+        for (size_t i = from; i < prompter.Prompts.size(); ++i) shown << prompter.Prompts[i].Text;
+    };
+    WizardTest::Click(first);
+    prompter.OnMessage = nullptr;
+    return shown;
+}
+
+TEST_F(WizardTest, ARemovalPageShownBeforeAnotherWizardInstalledRemovesWhatTheRecordSaysNow)
+{
+    const QSet<QString> before = places.Tree();
+    ToInstallPage();
+    Click(frmStep6->btn_next);
+    ASSERT_TRUE(WizardTermination::Requested());
+    ToRemovalPage();
+    ASSERT_EQ(frm_unstall->RemovalItemTotal, 9);
+
+    // Meanwhile another wizard installs into another folder and is thanked.
+    const QString other = places.Root() + QStringLiteral("/Other Place/Tarnvale");
+    prompter.Prompts.clear();
+    {
+        SecondWizard second(other);
+        Click(second.page.btn_next);
+    }
+    ASSERT_EQ(PromptTexts(), QStringList{"非常感谢您使用 Tarnvale！"});
+    ASSERT_EQ(Read(other + QStringLiteral("/Tarnvale")), "program");
+
+    prompter.Prompts.clear();
+    Click(frm_unstall->btn_next);
+    const QStringList texts = PromptTexts();
+    ASSERT_EQ(texts.size(), 2) << texts.join('\n').toStdString();
+    EXPECT_EQ(texts[0], "安装记录在本页打开之后已被另一个安装程序改变，卸载将按照安装记录现在的内容进行。");
+    EXPECT_EQ(texts[1], "非常感谢您使用Tarnvale！");
+    EXPECT_FALSE(Present(other)) << "the other installation is in the record now, and goes with it";
+    EXPECT_FALSE(places.Record().Exists());
+    EXPECT_EQ(places.Tree(), before) << "nothing of either installation is left, and nothing unrecorded";
+}
+
+TEST_F(WizardTest, WhileOneWizardHoldsTheRecordAnotherSaysSoAndChangesNothing)
+{
+    ToInstallPage();
+    Click(frmStep6->btn_next);
+    ASSERT_TRUE(WizardTermination::Requested());
+    ToRemovalPage();
+
+    // The second wizard's installation holds the record until its last message is answered; the
+    // first one's Unstall is pressed while that message is up.
+    const QString other = places.Root() + QStringLiteral("/Other Place/Tarnvale");
+    prompter.Prompts.clear();
+    {
+        SecondWizard second(other);
+        EXPECT_EQ(PressWhileTheFirstMessageIsUp(frm_unstall->btn_next, second.page.btn_next, prompter),
+                  QStringList{InstallerGlobals::RecordBusyText});
+        EXPECT_TRUE(frm_unstall->btn_next->isEnabled()) << "the removal can be tried again";
+    }
+    EXPECT_EQ(Read(other + QStringLiteral("/Tarnvale")), "program");
+    EXPECT_EQ(Read(places.Installed(QStringLiteral("Tarnvale"))), "program") << "the first removal removed nothing";
+    EXPECT_TRUE(Present(places.Library(QStringLiteral("libOstrel.so"))));
+    EXPECT_EQ(places.Record().Read().Paths, (QStringList{places.Environment.DefaultInstallFolder, other}));
+
+    // The other way round: a removal holds the record while it says that the record changed.
+    prompter.Prompts.clear();
+    const QString third = places.Root() + QStringLiteral("/Third Place/Tarnvale");
+    QStringList shownToTheSecond;
+    {
+        SecondWizard second(third);
+        shownToTheSecond = PressWhileTheFirstMessageIsUp(second.page.btn_next, frm_unstall->btn_next, prompter);
+    }
+    EXPECT_EQ(shownToTheSecond, QStringList{InstallerGlobals::RecordBusyText});
+    EXPECT_FALSE(Present(third)) << "nothing was installed while the removal held the record";
+    EXPECT_FALSE(Present(other));
     EXPECT_FALSE(places.Record().Exists());
 }
 

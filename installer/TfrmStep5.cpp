@@ -9,16 +9,22 @@
 #include "InstallerGlobals.h"
 #include "PageSwitch.h"
 #include "RecordLock.h"
+#include "SystemText.h"
 #include "TfrmStep2B.h"
 #include "TfrmStep4.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace InstallerGlobals;
 
@@ -86,11 +92,19 @@ void TfrmStep5::Button2Click()
     // A folder the record cannot hold, or one the removal would not empty, is never installed into.
     if (const QString refusal = InstallationRemoval::InstallFolderRefusal(InstallFolder, Environment);
         !refusal.isEmpty()) {
-        Message(QStringLiteral("不能安装到“%1”：%2。\n\n请点击“浏览”另选一个文件夹。").arg(InstallFolder, refusal), WizardTitle,
+        Message(QStringLiteral("不能安装到“%1”：%2。\n\n请点击“浏览”另选一个目录。").arg(InstallFolder, refusal), WizardTitle,
                 Prompter::Icon::Exclamation, Prompter::Ok);
         return;
     }
     const QFileInfo folder(InstallFolder);
+    // A folder that cannot be written would fail file by file at the end: said now, where it is chosen.
+    if (folder.isDir() && ::faccessat(AT_FDCWD, QFile::encodeName(InstallFolder).constData(), W_OK | X_OK, AT_EACCESS) != 0) {
+        const int error = errno;
+        Message(QStringLiteral("不能安装到“%1”：不能写入这个目录（%2）。\n\n请点击“浏览”另选一个目录。")
+                    .arg(InstallFolder, SystemText::Reason(error)),
+                WizardTitle, Prompter::Icon::Exclamation, Prompter::Ok);
+        return;
+    }
     QStringList created;
     if (folder.isDir()) {
         const QString program = InstallationRun::ProgramTargetName(ProgramMask);

@@ -141,7 +141,11 @@ bool TfrmStep6::RecordHoldsInstallation(const QStringList& registryLevels)
     const QString path = LabelFolder(InstallFolder);
     InstallationRecord record(Environment.Registry());
     const InstallationRecord::Contents contents = record.Read();
-    if (contents.Present && contents.Path == path) return true;
+    if (contents.Present && contents.Path == path) {
+        // The user page could not write them then: the names typed there are kept now.
+        if (contents.User != UserName || contents.Company != CompanyName) record.WriteUser(UserName, CompanyName);
+        return true;
+    }
     // The folder page could not write the record: once more, with the folder made anew.
     QStringList created = registryLevels;
     QString error;

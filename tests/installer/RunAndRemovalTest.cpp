@@ -883,3 +883,66 @@ TEST_F(RunAndRemovalTest, ARecordEditedByHandOrCopiedDeletesOnlyFilesThatStillRe
         }
     }
 }
+
+TEST_F(RunAndRemovalTest, AnEntryWhoseNameTheSystemRefusesCannotBeThereAndKeepsNoRecord)
+{
+    const QSet<QString> before = places.Tree();
+    places.WriteSmallMedium();
+    InstallLikeTheWizard(places);
+    const QString install = places.Environment.DefaultInstallFolder;
+    QString deep = install;
+    for (int level = 0; level < 25; ++level) deep += u'/' + QString(200, u'y');
+    // An installation folder with one name longer than any name can be, and one whose path is longer
+    // than any path can be, each with a folder and a file of the installation's.
+    for (const QString& folder : {install + u'/' + QString(5000, u'x'), deep}) {
+        ListByHand(places, "Paths", folder);
+        ListByHand(places, "Folders", folder);
+        ListByHand(places, "Files", folder + QStringLiteral("/Tarnvale"));
+    }
+
+    const QStringList stayed = Remove();
+    EXPECT_TRUE(stayed.isEmpty()) << stayed.join('\n').toStdString();
+    EXPECT_FALSE(places.Record().Exists()) << "nothing the record names is left";
+    EXPECT_EQ(places.Tree(), before);
+}
+
+TEST_F(RunAndRemovalTest, TheMenuEntryIsTakenFromItsOwnFolderWhateverTheRecordsLinkDirSaysNow)
+{
+    struct Case {
+        const char* Name;
+        QString LinkDir; // "<elsewhere>": a folder of the user's holding a file of the entry's name
+    };
+    const Case cases[] = {
+        {"LinkDir emptied", ""},
+        {"LinkDir pointed at a folder of the user's", "<elsewhere>"},
+        {"LinkDir pointed at the applications folder's parent", "<parent>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Places here;
+        const QSet<QString> before = here.Tree();
+        here.WriteSmallMedium();
+        InstallLikeTheWizard(here);
+        const QString elsewhere = here.Root() + QStringLiteral("/elsewhere");
+        const QString theirs = elsewhere + QStringLiteral("/Tarnvale 6.04.desktop");
+        QString linkDir = c.LinkDir;
+        if (linkDir == "<elsewhere>") {
+            Write(theirs, "the user's");
+            linkDir = elsewhere + u'/';
+        }
+        if (linkDir == "<parent>") linkDir = QFileInfo(here.Environment.ApplicationsFolder).path() + u'/';
+        ASSERT_TRUE(here.Environment.Registry().WriteString(RegistryHive::LocalMachine, InstallationRecord::KeyPath,
+                                                            QStringLiteral("LinkDir"), linkDir));
+
+        const QStringList stayed = InstallationRemoval(here.Environment).RemoveInstalledFiles([] {});
+        EXPECT_TRUE(stayed.isEmpty()) << stayed.join('\n').toStdString();
+        EXPECT_FALSE(Present(here.LinkFile())) << "the real menu entry goes";
+        EXPECT_FALSE(here.Record().Exists());
+        if (c.LinkDir == "<elsewhere>") {
+            EXPECT_EQ(Read(theirs), "the user's");
+            QFile::remove(theirs);
+            QDir().rmdir(elsewhere);
+        }
+        EXPECT_EQ(here.Tree(), before);
+    }
+}

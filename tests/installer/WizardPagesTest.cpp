@@ -5,6 +5,7 @@
 #include "ImmutableFolder.h"
 #include "InstallationRemoval.h"
 #include "RegistryStore.h"
+#include "SystemText.h"
 #include "WizardTestSupport.h"
 
 #include <QApplication>
@@ -19,6 +20,11 @@
 #include <QTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <cerrno>
+#include <memory>
+
+#include <unistd.h>
 
 using namespace InstallerTest;
 
@@ -732,6 +738,63 @@ TEST_F(WizardTest, WhileOneWizardHoldsTheRecordAnotherSaysSoAndChangesNothing)
     EXPECT_FALSE(Present(third)) << "nothing was installed while the removal held the record";
     EXPECT_FALSE(Present(other));
     EXPECT_FALSE(places.Record().Exists());
+}
+
+TEST_F(WizardTest, TheNamesTypedOnTheUserPageAreKeptWhenTheRecordCouldNotTakeThemThen)
+{
+    const QString writable = places.Environment.RegistryFolder;
+    ToUserPage();
+    ASSERT_TRUE(places.Record().Exists()) << "the folder page wrote the record";
+    // The registry cannot be written while the user page goes on, and is mended before Install.
+    InstallerGlobals::Environment.RegistryFolder = places.Medium(QStringLiteral("Install")) + QStringLiteral("/registry");
+    frmStep4->Edit_user->insert(QStringLiteral("张伟"));
+    frmStep4->Edit_company->insert(QStringLiteral("北京公司"));
+    Click(frmStep4->btn_next);
+    ASSERT_EQ(PromptTexts(), QStringList{"注册失败，请联系软件提供商！"});
+    InstallerGlobals::Environment.RegistryFolder = writable;
+    Click(frmStep6->btn_next);
+    ASSERT_EQ(PromptTexts().last(), "非常感谢您使用 Tarnvale！");
+    const InstallationRecord::Contents record = places.Record().Read();
+    EXPECT_EQ(record.User, "张伟");
+    EXPECT_EQ(record.Company, "北京公司");
+}
+
+TEST_F(WizardTest, AnInstallationFolderThatCannotBeWrittenIsRefusedWhereItIsChosen)
+{
+    struct Case {
+        const char* Name;
+        bool Immutable; // else: no write permission
+        int Error;
+    };
+    const Case cases[] = {
+        {"a folder nobody may change", true, EPERM},
+        {"a folder without write permission", false, EACCES},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (!c.Immutable && ::geteuid() == 0) continue; // root may write whatever the permission says
+        prompter.Prompts.clear();
+        const QString folder = places.Root() + QStringLiteral("/read only");
+        QDir().mkpath(folder);
+        ToFolderPage();
+        chooser.Accept(folder);
+        Click(frmStep5->BtnBrowDir);
+        {
+            std::unique_ptr<ImmutableFolder> locked;
+            if (c.Immutable) {
+                locked = std::make_unique<ImmutableFolder>(folder);
+                if (!locked->Ok()) GTEST_SKIP() << "this file system or process cannot make a folder immutable";
+            } else {
+                ::chmod(QFile::encodeName(folder).constData(), 0555);
+            }
+            Click(frmStep5->btn_next);
+            ::chmod(QFile::encodeName(folder).constData(), 0755);
+        }
+        ASSERT_EQ(PromptTexts(), QStringList{"不能安装到“" + folder + "”：不能写入这个目录（" + SystemText::Reason(c.Error) +
+                                             "）。\n\n请点击“浏览”另选一个目录。"});
+        EXPECT_EQ(Shown(), frmStep5);
+        EXPECT_FALSE(places.Record().Exists());
+    }
 }
 
 } // namespace

@@ -67,7 +67,7 @@ void TfrmStep6::FormCreate()
 {
     btn_cancel->setEnabled(false);
     setWindowTitle(InsertVersionIntoCaption(windowTitle()));
-    InstallItemTotal = InstallationRun::CountItems(SourceFolder);
+    InstallItemTotal = InstallationRun::CountInstallItems(SourceFolder);
     Edit_progress->setGeometry(edit_1->x(), edit_1->y(), 0, edit_1->height());
     ProgressPrefix = InstallProgress::PrefixOf(Edit_progress->text());
     // Where the shortcut goes must be known before anything is installed.

@@ -76,7 +76,7 @@ TEST_F(RunAndRemovalTest, AnInstallationPutsEveryFileInPlaceAndRecordsWhatItWrot
     Prepare();
     const QList<InstallationRun::Failure> failures = Install();
     EXPECT_TRUE(failures.isEmpty()) << failures.value(0).What.toStdString() << failures.value(0).Reason.toStdString();
-    EXPECT_EQ(observer.Items, InstallationRun::CountItems(places.Environment.SourceFolder));
+    EXPECT_EQ(observer.Items, InstallationRun::CountInstallItems(places.Environment.SourceFolder));
     EXPECT_EQ(observer.Items, 7);
     EXPECT_EQ(observer.Missing, 0);
     EXPECT_EQ(observer.NotRecorded, 0);

@@ -110,7 +110,7 @@ bool InstallationRecord::Replace(const QString& version, const QString& path, co
         paths.append(earlierPath);
     if (!paths.contains(path)) paths.append(path);
     if (!CanHoldPath(path)) {
-        if (error) *error = QStringLiteral("文件夹名称的两端有空白或含有换行");
+        if (error) *error = PathRefusal;
         return false;
     }
     // In one write: a record half written could name this folder without the files it must remove.

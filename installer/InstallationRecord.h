@@ -63,6 +63,8 @@ public:
 
     // A path that "path" and the lists can hold: one line without blanks at either end of "path".
     static bool CanHoldPath(const QString& path);
+    // Why a path cannot be held, as the wizard says it wherever it does.
+    static inline const QString PathRefusal = QStringLiteral("目录名称的两端有空白或含有换行");
 
 private:
     QStringList ReadList(const QString& subkey) const;

@@ -113,9 +113,9 @@ bool InstallationRemoval::IsSafeInstallFolder(const QString& path)
 
 QString InstallationRemoval::InstallFolderRefusal(const QString& path, const InstallEnvironment& environment)
 {
-    if (!InstallationRecord::CanHoldPath(path)) return QStringLiteral("文件夹名称的开头或结尾是空白，或含有换行");
+    if (!InstallationRecord::CanHoldPath(path)) return InstallationRecord::PathRefusal;
     if (!IsSafeInstallFolder(path)) return QStringLiteral("不是绝对路径，或是根目录");
-    if (IsProtected(path, environment)) return QStringLiteral("是主文件夹、系统文件夹或它们的上级文件夹");
+    if (IsProtected(path, environment)) return QStringLiteral("是主目录、系统目录或它们的上级目录");
     return {};
 }
 

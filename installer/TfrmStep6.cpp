@@ -162,8 +162,8 @@ bool TfrmStep6::RecordHoldsInstallation(const QStringList& registryLevels)
         return true;
     }
     RemoveEmptyFolders(made);
-    Message(RegistryFailedText + QStringLiteral("\n\n安装记录不能写入（%1）。卸载时只能删除安装记录中记下的文件，"
-                                                "所以没有复制任何文件。请排除故障后再点击 Install。")
+    Message(RegistryFailedText + QStringLiteral("\n\n无法写入安装记录（%1）。卸载时只会删除安装记录中列出的文件，"
+                                                "因此没有复制任何文件。请排除故障后再点击 Install。")
                                      .arg(SystemText::InChinese(error)),
             WizardTitle, Prompter::Icon::Exclamation, Prompter::Ok);
     return false;

@@ -51,7 +51,7 @@ QString Tfrm_unstall::InstallationOfOtherRights() const
     const InstallationRecord::Contents system = InstallationRecord(RegistryStore(Environment.SystemRegistryFolder)).Read();
     if (!system.Present) return {};
     if (!system.Path.isEmpty()) return system.Path;
-    return QStringLiteral("安装记录 %1 所记的位置")
+    return QStringLiteral("安装记录 %1 中记载的位置")
         .arg(RegistryStore(Environment.SystemRegistryFolder).HiveFile(InstallationRecord::Hive));
 }
 

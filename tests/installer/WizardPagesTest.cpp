@@ -310,8 +310,8 @@ TEST_F(WizardTest, ARecordThatCannotBeWrittenIsReportedAndNothingIsCopiedUntilIt
     Click(frmStep6->btn_next);
     QStringList texts = PromptTexts();
     ASSERT_EQ(texts.size(), 3) << texts.join('\n').toStdString();
-    EXPECT_TRUE(texts[2].startsWith("注册失败，请联系软件提供商！\n\n安装记录不能写入（")) << texts[2].toStdString();
-    EXPECT_TRUE(texts[2].contains("没有复制任何文件")) << texts[2].toStdString();
+    EXPECT_TRUE(texts[2].startsWith("注册失败，请联系软件提供商！\n\n无法写入安装记录（")) << texts[2].toStdString();
+    EXPECT_TRUE(texts[2].contains("）。卸载时只会删除安装记录中列出的文件，因此没有复制任何文件。")) << texts[2].toStdString();
     EXPECT_EQ(texts[2].section(u'（', 1).section(u'）', 0, 0), "不能创建文件夹 " + places.Environment.RegistryFolder)
         << "the reason in Chinese";
     EXPECT_FALSE(frmStep6->edit_1->isVisible()) << "no installation started";
@@ -338,17 +338,20 @@ TEST_F(WizardTest, AFolderTheRecordCannotHoldOrTheRemovalWouldNotEmptyIsRefusedO
     struct Case {
         const char* Name;
         QString Folder;
+        QString Reason;
     };
     const QString home = places.Environment.HomeFolder;
+    const QString blanks = QStringLiteral("目录名称的两端有空白或含有换行");
+    const QString kept = QStringLiteral("是主目录、系统目录或它们的上级目录");
     const Case cases[] = {
-        {"a blank at the end", places.Root() + QStringLiteral("/Tarnvale ")},
-        {"an ideographic blank at the end", places.Root() + QStringLiteral("/Tarnvale\u3000")},
-        {"a line break", places.Root() + QStringLiteral("/Tarn\nvale")},
-        {"the home folder", home},
-        {"the home folder spelt with a slash", home + QStringLiteral("/")},
-        {"a folder above the home folder", places.Root()},
-        {"a system folder", QStringLiteral("/usr/bin")},
-        {"the root", QStringLiteral("/")},
+        {"a blank at the end", places.Root() + QStringLiteral("/Tarnvale "), blanks},
+        {"an ideographic blank at the end", places.Root() + QStringLiteral("/Tarnvale\u3000"), blanks},
+        {"a line break", places.Root() + QStringLiteral("/Tarn\nvale"), blanks},
+        {"the home folder", home, kept},
+        {"the home folder spelt with a slash", home + QStringLiteral("/"), kept},
+        {"a folder above the home folder", places.Root(), kept},
+        {"a system folder", QStringLiteral("/usr/bin"), kept},
+        {"the root", QStringLiteral("/"), QStringLiteral("不是绝对路径，或是根目录")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -360,7 +363,8 @@ TEST_F(WizardTest, AFolderTheRecordCannotHoldOrTheRemovalWouldNotEmptyIsRefusedO
         prompter.Prompts.clear();
         Click(frmStep5->btn_next);
         ASSERT_EQ(prompter.Prompts.size(), 1u);
-        EXPECT_TRUE(prompter.Prompts[0].Text.startsWith("不能安装到“" + c.Folder + "”：")) << prompter.Prompts[0].Text.toStdString();
+        // One word for a folder throughout the page's message.
+        EXPECT_EQ(prompter.Prompts[0].Text, "不能安装到“" + c.Folder + "”：" + c.Reason + "。\n\n请点击“浏览”另选一个目录。");
         EXPECT_EQ(prompter.Prompts[0].Icon, Prompter::Icon::Exclamation);
         EXPECT_EQ(Shown(), frmStep5);
         ExpectButtons(frmStep5, On, On, On);
@@ -566,6 +570,19 @@ TEST_F(WizardTest, InstalledThroughTheWizardThenRemovedThroughItSayingWhatStayed
         after.remove(folder);
     EXPECT_EQ(after, before);
     EXPECT_FALSE(places.Record().Exists());
+}
+
+TEST_F(WizardTest, AnInstallationMadeByRootWhoseRecordHasNoPathIsPointedOutByItsRecord)
+{
+    places.Environment.SystemRegistryFolder = places.Root() + QStringLiteral("/system registry");
+    const RegistryStore system(places.Environment.SystemRegistryFolder);
+    ASSERT_TRUE(system.WriteString(RegistryHive::LocalMachine, InstallationRecord::KeyPath, "User", "root"));
+    ToRemovalPage();
+    Click(frm_unstall->btn_next);
+    const QStringList texts = PromptTexts();
+    ASSERT_EQ(texts.size(), 1) << texts.join('\n').toStdString();
+    EXPECT_TRUE(texts[0].startsWith("Tarnvale 安装在 安装记录 " + system.HiveFile(RegistryHive::LocalMachine) + " 中记载的位置，"))
+        << texts[0].toStdString();
 }
 
 TEST_F(WizardTest, AnInstallationMadeByRootIsPointedOutToAUsersRemovalInsteadOfNothing)

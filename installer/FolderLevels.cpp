@@ -53,7 +53,7 @@ QStringList RemoveEmptyFolders(const QStringList& folders, QMap<QString, int>* e
         // Gone, or no longer a folder where it was made (a file, a link, or behind a link): nothing
         // of it stays there.
         const int result = LinkFreePath::RemoveEmptyFolder(path);
-        if (result == 0 || result == ENOENT || result == ENOTDIR || result == ELOOP) continue;
+        if (result == 0 || result == ENOENT || result == ENOTDIR || result == ELOOP || result == ENAMETOOLONG) continue;
         if (!kept.contains(path)) kept.append(path);
         if (errors) errors->insert(path, result);
     }

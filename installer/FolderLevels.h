@@ -14,6 +14,7 @@ bool CreateFolderLevels(const QString& folder, QStringList* created, QString* er
 
 // Removes the folders that are empty, innermost first (a folder is only ever removed when empty),
 // each reached without following a link; returns those that stay because something is in them.
-// Folders that are missing, are no folders any more or lie behind a link are skipped. *errors, when
-// given, gets the errno of each folder that stays (ENOTEMPTY or EEXIST when something is in it).
+// Folders that are missing, are no folders any more, lie behind a link or bear a name the system
+// refuses (so cannot be there) are skipped. *errors, when given, gets the errno of each folder that
+// stays (ENOTEMPTY or EEXIST when something is in it).
 QStringList RemoveEmptyFolders(const QStringList& folders, QMap<QString, int>* errors = nullptr);

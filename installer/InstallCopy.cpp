@@ -26,7 +26,7 @@ QString SourceProblem(const QString& source)
 {
     const QFileInfo from(source);
     if (!from.exists()) return QStringLiteral("源文件不存在");
-    if (!from.isFile()) return QStringLiteral("源不是文件");
+    if (!from.isFile()) return QStringLiteral("源文件不是普通文件");
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "InstallationRecord.h"
 
+#include "FileIdentity.h"
 #include "FolderLevels.h"
 #include "LinkFreePath.h"
 #include "RecordEntryCodec.h"
@@ -13,6 +14,7 @@ namespace {
 const QString FilesSubkey = QStringLiteral("Files");
 const QString FoldersSubkey = QStringLiteral("Folders");
 const QString PathsSubkey = QStringLiteral("Paths");
+const QString IdentitiesSubkey = QStringLiteral("Identities");
 
 QString Subkey(const QString& name) { return InstallationRecord::KeyPath + u'\\' + name; }
 
@@ -36,7 +38,29 @@ InstallationRecord::Contents InstallationRecord::Read() const
     contents.Files = ReadList(FilesSubkey);
     contents.Folders = ReadList(FoldersSubkey);
     contents.Paths = ReadList(PathsSubkey);
+    contents.Identities = ReadIdentities(contents.Files);
     return contents;
+}
+
+// The identity of file number n is the value "n" of its subkey; a file listed twice keeps its first.
+QHash<QString, QString> InstallationRecord::ReadIdentities(const QStringList& files) const
+{
+    QHash<QString, QString> identities;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        QString value;
+        if (!identities.contains(files[i]) &&
+            store_.ReadString(Hive, Subkey(IdentitiesSubkey), QString::number(i + 1), &value) == RegistryStore::ReadStatus::Ok)
+            identities.insert(files[i], value);
+    }
+    return identities;
+}
+
+void InstallationRecord::WriteIdentities(RegistryStore::Changes& changes, const QStringList& files,
+                                         const QHash<QString, QString>& identities)
+{
+    for (qsizetype i = 0; i < files.size(); ++i)
+        if (identities.contains(files[i]))
+            changes.WriteString(Subkey(IdentitiesSubkey), QString::number(i + 1), identities.value(files[i]));
 }
 
 // Entries are the values "1", "2", ... up to the first number missing.
@@ -69,6 +93,7 @@ bool InstallationRecord::Replace(const QString& version, const QString& path, co
                                  QString* error)
 {
     const QStringList files = ReadList(FilesSubkey);
+    const QHash<QString, QString> identities = ReadIdentities(files);
     QStringList folders = ReadList(FoldersSubkey);
     // The registry's own folder, when this record is the first thing in it, goes with the record.
     QStringList registryLevels;
@@ -85,7 +110,7 @@ bool InstallationRecord::Replace(const QString& version, const QString& path, co
         paths.append(earlierPath);
     if (!paths.contains(path)) paths.append(path);
     if (!CanHoldPath(path)) {
-        if (error) *error = QStringLiteral("文件夹名称的两端有空白或含有换行");
+        if (error) *error = PathRefusal;
         return false;
     }
     // In one write: a record half written could name this folder without the files it must remove.
@@ -94,6 +119,7 @@ bool InstallationRecord::Replace(const QString& version, const QString& path, co
     changes.WriteString(KeyPath, QStringLiteral("Version"), version);
     changes.WriteString(KeyPath, QStringLiteral("path"), path);
     WriteList(changes, FilesSubkey, files, 1);
+    WriteIdentities(changes, files, identities);
     WriteList(changes, FoldersSubkey, folders, 1);
     WriteList(changes, PathsSubkey, paths, 1);
     return store_.Apply(Hive, changes, error);
@@ -101,11 +127,14 @@ bool InstallationRecord::Replace(const QString& version, const QString& path, co
 
 bool InstallationRecord::KeepOnly(const QStringList& files, const QStringList& folders, QString* error)
 {
+    const QHash<QString, QString> identities = ReadIdentities(ReadList(FilesSubkey));
     // In one write: a failure keeps the old lists, never a part of the new ones.
     RegistryStore::Changes changes;
     changes.DeleteKey(Subkey(FilesSubkey));
+    changes.DeleteKey(Subkey(IdentitiesSubkey));
     changes.DeleteKey(Subkey(FoldersSubkey));
     WriteList(changes, FilesSubkey, files, 1);
+    WriteIdentities(changes, files, identities);
     WriteList(changes, FoldersSubkey, folders, 1);
     return store_.Apply(Hive, changes, error);
 }
@@ -130,9 +159,12 @@ bool InstallationRecord::Add(const QString& subkey, const QString& path, QString
     // The real place, so that the removal reaches it without following a link.
     const QString entry = LinkFreePath::RealPlace(path);
     const QStringList entries = ReadList(subkey);
-    if (entries.contains(entry)) return true;
+    const bool isFile = subkey == FilesSubkey;
+    if (entries.contains(entry) && !isFile) return true;
     RegistryStore::Changes changes;
-    WriteList(changes, subkey, {entry}, static_cast<int>(entries.size()) + 1);
+    const qsizetype at = entries.contains(entry) ? entries.indexOf(entry) : entries.size();
+    if (at == entries.size()) WriteList(changes, subkey, {entry}, static_cast<int>(at) + 1);
+    if (isFile) changes.WriteString(Subkey(IdentitiesSubkey), QString::number(at + 1), FileIdentity::Of(entry));
     return store_.Apply(Hive, changes, error);
 }
 

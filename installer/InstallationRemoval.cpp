@@ -1,10 +1,12 @@
 #include "InstallationRemoval.h"
 
+#include "FileIdentity.h"
 #include "FolderLevels.h"
 #include "IniFile.h"
 #include "InstallationRun.h"
 #include "InstallerGlobals.h"
 #include "LinkFreePath.h"
+#include "RecordLock.h"
 #include "SystemText.h"
 
 #include <QDir>
@@ -23,6 +25,7 @@ using namespace InstallerGlobals;
 namespace {
 
 const QString Separator = QStringLiteral("：");
+const QString UnprovenReason = QStringLiteral("安装记录中没有它的大小和校验值，无法确认是安装程序写入的文件，未删除");
 
 // The folders every system has, which no installation makes or takes away.
 const QStringList SystemFolders = {
@@ -88,6 +91,12 @@ bool Present(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
+bool IsFolder(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool NotEmpty(int error) { return error == ENOTEMPTY || error == EEXIST; }
 
 } // namespace
@@ -104,9 +113,9 @@ bool InstallationRemoval::IsSafeInstallFolder(const QString& path)
 
 QString InstallationRemoval::InstallFolderRefusal(const QString& path, const InstallEnvironment& environment)
 {
-    if (!InstallationRecord::CanHoldPath(path)) return QStringLiteral("文件夹名称的开头或结尾是空白，或含有换行");
+    if (!InstallationRecord::CanHoldPath(path)) return InstallationRecord::PathRefusal;
     if (!IsSafeInstallFolder(path)) return QStringLiteral("不是绝对路径，或是根目录");
-    if (IsProtected(path, environment)) return QStringLiteral("是主文件夹、系统文件夹或它们的上级文件夹");
+    if (IsProtected(path, environment)) return QStringLiteral("是主目录、系统目录或它们的上级目录");
     return {};
 }
 
@@ -156,12 +165,16 @@ QString InstallationRemoval::Refusal(const QString& file) const
         inPlace = true;
         if (IsInstallFolderName(name)) return {};
     }
-    if (names(record_.LinkDir)) {
-        const QString linkFolder = LinkFolder();
-        if (!IsSafeLinkFolder(record_.LinkDir, environment_.ApplicationsFolder) ||
-            !IsSafeLinkFolder(Resolved(record_.LinkDir), Resolved(environment_.ApplicationsFolder)) ||
-            !(Clean(record_.LinkDir) == linkFolder || Resolved(record_.LinkDir) == Resolved(linkFolder)))
-            return QStringLiteral("快捷方式文件夹不是安装程序写入的文件夹，未删除");
+    const QString linkFolder = LinkFolder();
+    auto isLinkFolder = [&](const QString& dir) {
+        return IsSafeLinkFolder(dir, environment_.ApplicationsFolder) &&
+               IsSafeLinkFolder(Resolved(dir), Resolved(environment_.ApplicationsFolder)) &&
+               (Clean(dir) == linkFolder || Resolved(dir) == Resolved(linkFolder));
+    };
+    // The menu entry lies in the folder the installation names, whatever the record's "LinkDir" says now.
+    if (names(record_.LinkDir) || (!linkFolder.isEmpty() && names(linkFolder))) {
+        if (!(names(record_.LinkDir) ? isLinkFolder(record_.LinkDir) : isLinkFolder(linkFolder)))
+            return QStringLiteral("不是安装程序建立的快捷方式文件夹，未删除");
         inPlace = true;
         if (name == InstallationRun::LinkName() + QStringLiteral(".desktop")) return {};
     }
@@ -202,13 +215,52 @@ bool InstallationRemoval::IsInstallationFolder(const QString& folder) const
     return false;
 }
 
-QStringList InstallationRemoval::RemoveInstalledFiles(const std::function<void()>& itemDone)
+QString InstallationRemoval::IdentityRefusal(const QString& file, bool* mayPass) const
+{
+    *mayPass = false;
+    const QString recorded = record_.Identities.value(file);
+    if (!FileIdentity::IsWellFormed(recorded)) return UnprovenReason;
+    int error = 0;
+    const QString now = FileIdentity::Of(file, &error);
+    if (now.isEmpty()) {
+        if (error == ELOOP || error == EINVAL) return QStringLiteral("不是普通文件，未删除");
+        // An unreadable file may be the installation's: once it can be read, a second removal proves it.
+        *mayPass = true;
+        return SystemText::Reason(error) + QStringLiteral("，无法确认是安装程序写入的文件，未删除");
+    }
+    if (now != recorded) return QStringLiteral("大小或内容与安装时写入的不同，未删除");
+    return {};
+}
+
+bool InstallationRemoval::ReadAgain()
+{
+    const InstallationRecord::Contents now = InstallationRecord(environment_.Registry()).Read();
+    const bool changed = !(now == record_);
+    record_ = now;
+    return changed;
+}
+
+QStringList InstallationRemoval::RemoveInstalledFiles(const std::function<void()>& itemDone, RecordLock* lock)
 {
     QStringList stayed;
+    leftUnproven_ = false;
     if (!record_.Present) return stayed;
     // The files of the installation that could not be deleted: the record keeps them.
     QStringList keptFiles;
     auto remove = [&](const QString& file) {
+        if (!Present(file)) return;
+        if (IsFolder(file)) {
+            stayed.append(file + Separator + QStringLiteral("是文件夹，未删除"));
+            return;
+        }
+        // Only the file the installation wrote, as it wrote it: anything else in its place is someone's.
+        bool mayPass = false;
+        if (const QString refusal = IdentityRefusal(file, &mayPass); !refusal.isEmpty()) {
+            stayed.append(file + Separator + refusal);
+            if (refusal == UnprovenReason) leftUnproven_ = true;
+            if (mayPass) keptFiles.append(file);
+            return;
+        }
         const int result = LinkFreePath::RemoveFile(file);
         if (result == 0 || result == ENOENT || !Present(file)) return;
         if (result == EISDIR)
@@ -221,15 +273,41 @@ QStringList InstallationRemoval::RemoveInstalledFiles(const std::function<void()
         }
     };
     QSet<QString> handled;
-    QStringList places = InstallFolders();
-    places << record_.LinkDir << environment_.LibraryFolder;
-    for (const QString& place : places) {
+    auto removeIn = [&](const QString& place) {
         QStringList files;
-        if (ListFolderFiles(place, files) != 0) continue;
+        if (ListFolderFiles(place, files) != 0) return;
         for (const QString& file : files) {
             if (handled.contains(file)) continue;
             handled.insert(file);
             remove(file);
+            itemDone();
+        }
+    };
+    const QStringList installFolders = InstallFolders();
+    for (const QString& place : installFolders) removeIn(place);
+    removeIn(record_.LinkDir);
+    removeIn(LinkFolder());
+    // The search library goes last, and only when no installation the record names still has its
+    // program: that one would no longer find it.
+    QString programLeft;
+    for (const QString& place : installFolders) {
+        // A program reached through a link put in the folder's place is none of the record's.
+        const QString program = Clean(place) + u'/' + ProgramName;
+        if (programLeft.isEmpty() && Present(program) && Clean(LinkFreePath::RealPlace(program)) == program)
+            programLeft = Clean(place);
+    }
+    if (programLeft.isEmpty()) {
+        removeIn(environment_.LibraryFolder);
+    } else {
+        QStringList libraries;
+        ListFolderFiles(environment_.LibraryFolder, libraries);
+        for (const QString& library : libraries) {
+            if (handled.contains(library)) continue;
+            handled.insert(library);
+            if (Present(library)) {
+                stayed.append(library + Separator + QStringLiteral("%1 中的 Tarnvale 仍在使用它，已保留").arg(programLeft));
+                keptFiles.append(library);
+            }
             itemDone();
         }
     }
@@ -285,14 +363,20 @@ QStringList InstallationRemoval::RemoveInstalledFiles(const std::function<void()
             stayed.append(recordName + Separator + SystemText::InChinese(error));
         IniFile hiveFile(registry.HiveFile(InstallationRecord::Hive));
         if (hiveFile.Load() && hiveFile.Exists() && hiveFile.Bytes().trimmed().isEmpty()) QFile::remove(hiveFile.Path());
+        // The lock's file lies in the registry's folder: with the record gone there is nothing left to hold.
+        if (lock) lock->Release();
         kept += RemoveEmptyFolders(registryLevels, &errors);
     }
     for (const QString& folder : kept) {
         const bool keptForAnother = std::any_of(kept.begin(), kept.end(), [&](const QString& inner) {
             return IsInside(inner, folder);
         });
-        if (keptForAnother) continue;
         const int result = errors.value(folder);
+        // A folder kept for a file already named is not named again either.
+        const bool keptForFile = NotEmpty(result) && std::any_of(keptFiles.begin(), keptFiles.end(), [&](const QString& file) {
+            return IsInside(file, folder);
+        });
+        if (keptForAnother || keptForFile) continue;
         stayed.append(folder + Separator +
                       (NotEmpty(result) ? QStringLiteral("文件夹中还有其他文件，已保留")
                                         : SystemText::Reason(result) + QStringLiteral("，未删除")));

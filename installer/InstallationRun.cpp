@@ -41,7 +41,7 @@ QStringList InstalledNames(const QString& mask, const QString& folder)
 
 } // namespace
 
-int InstallationRun::CountItems(const QString& sourceFolder)
+int InstallationRun::CountInstallItems(const QString& sourceFolder)
 {
     return static_cast<int>(InstalledNames(LibraryMask, sourceFolder).size() +
                             InstalledNames(DataMask, sourceFolder).size()) +

@@ -36,7 +36,7 @@ public:
     // The number of items: the libraries and the data files of the source folder that the
     // installation writes (SystemLibraryNames, DataFileNames), the settings file, the program and
     // the manual. A group that is missing counts 0, so the total is at least 3.
-    static int CountItems(const QString& sourceFolder);
+    static int CountInstallItems(const QString& sourceFolder);
     // The installed program's name: the part of sourceName before ".EX_" (looked for without regard
     // to case; the part keeps its case); the whole name when it holds no ".EX_".
     static QString ProgramTargetName(const QString& sourceName);

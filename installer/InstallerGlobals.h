@@ -32,6 +32,10 @@ inline const QStringList DataFileNames = {
 
 inline const QString RegistryFailedText = QStringLiteral("注册失败，请联系软件提供商！");
 inline const QString FilesMissingText = QStringLiteral("发生重要文件丢失，请联系软件提供商！");
+inline const QString RecordBusyText =
+    QStringLiteral("另一个 Tarnvale 安装程序正在安装或卸载，安装记录现在不能使用。请等它结束后再试。");
+// How long a wizard waits for the record held by another one before it says so.
+inline constexpr int RecordLockWaitMs = 2000;
 
 // The places of this run.
 extern InstallEnvironment Environment;

@@ -4,6 +4,7 @@
 #include "InstallationRecord.h"
 #include "InstallerGlobals.h"
 #include "PageSwitch.h"
+#include "RecordLock.h"
 #include "TfrmStep5.h"
 #include "TfrmStep6.h"
 
@@ -66,8 +67,14 @@ void TfrmStep4::Button2Click()
 {
     CompanyName = Edit_company->text();
     UserName = Edit_user->text();
+    RecordLock lock(Environment.Registry());
+    if (lock.Take(RecordLockWaitMs, false) == RecordLock::Outcome::Busy) {
+        Message(RecordBusyText, WizardTitle, Prompter::Icon::Exclamation, Prompter::Ok);
+        return;
+    }
     if (!InstallationRecord(Environment.Registry()).WriteUser(UserName, CompanyName))
         Message(RegistryFailedText, WizardTitle, Prompter::Icon::Exclamation, Prompter::Ok);
+    lock.Release();
     SwitchPage(this, frmStep6);
 }
 

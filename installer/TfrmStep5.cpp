@@ -8,16 +8,23 @@
 #include "InstallationRun.h"
 #include "InstallerGlobals.h"
 #include "PageSwitch.h"
+#include "RecordLock.h"
+#include "SystemText.h"
 #include "TfrmStep2B.h"
 #include "TfrmStep4.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace InstallerGlobals;
 
@@ -85,11 +92,19 @@ void TfrmStep5::Button2Click()
     // A folder the record cannot hold, or one the removal would not empty, is never installed into.
     if (const QString refusal = InstallationRemoval::InstallFolderRefusal(InstallFolder, Environment);
         !refusal.isEmpty()) {
-        Message(QStringLiteral("不能安装到“%1”：%2。\n\n请点击“浏览”另选一个文件夹。").arg(InstallFolder, refusal), WizardTitle,
+        Message(QStringLiteral("不能安装到“%1”：%2。\n\n请点击“浏览”另选一个目录。").arg(InstallFolder, refusal), WizardTitle,
                 Prompter::Icon::Exclamation, Prompter::Ok);
         return;
     }
     const QFileInfo folder(InstallFolder);
+    // A folder that cannot be written would fail file by file at the end: said now, where it is chosen.
+    if (folder.isDir() && ::faccessat(AT_FDCWD, QFile::encodeName(InstallFolder).constData(), W_OK | X_OK, AT_EACCESS) != 0) {
+        const int error = errno;
+        Message(QStringLiteral("不能安装到“%1”：不能写入这个目录（%2）。\n\n请点击“浏览”另选一个目录。")
+                    .arg(InstallFolder, SystemText::Reason(error)),
+                WizardTitle, Prompter::Icon::Exclamation, Prompter::Ok);
+        return;
+    }
     QStringList created;
     if (folder.isDir()) {
         const QString program = InstallationRun::ProgramTargetName(ProgramMask);
@@ -101,13 +116,22 @@ void TfrmStep5::Button2Click()
         Message(QStringLiteral("不能创建目录") + InstallFolder, WizardTitle, Prompter::Icon::Error, Prompter::Ok);
         return;
     }
+    // The record is rewritten: not while another wizard installs or removes through it.
+    RecordLock lock(Environment.Registry());
+    if (lock.Take(RecordLockWaitMs, true) == RecordLock::Outcome::Busy) {
+        RemoveEmptyFolders(created);
+        Message(RecordBusyText, WizardTitle, Prompter::Icon::Exclamation, Prompter::Ok);
+        return;
+    }
     btn_back->setEnabled(false);
     btn_cancel->setEnabled(false);
-    if (!InstallationRecord(Environment.Registry()).Replace(ProductVersion, InstallFolder, created)) {
+    if (!InstallationRecord(Environment.Registry()).Replace(ProductVersion, InstallFolder, lock.CreatedLevels() + created)) {
         // No record names the folders just made: they go again, and the installation page tries once more.
-        RemoveEmptyFolders(created);
+        lock.Release();
+        RemoveEmptyFolders(lock.CreatedLevels() + created);
         Message(RegistryFailedText, windowTitle(), Prompter::Icon::Exclamation, Prompter::Ok);
     }
+    lock.Release();
     if (!frmStep4) InstallFolder = WithTrailingSlash(Label_installDir->text());
     SwitchPage(this, frmStep4);
 }

@@ -5,6 +5,7 @@
 #include "InstallProgress.h"
 #include "InstallationRecord.h"
 #include "InstallerGlobals.h"
+#include "RecordLock.h"
 #include "SystemText.h"
 #include "WizardTermination.h"
 
@@ -66,7 +67,7 @@ void TfrmStep6::FormCreate()
 {
     btn_cancel->setEnabled(false);
     setWindowTitle(InsertVersionIntoCaption(windowTitle()));
-    InstallItemTotal = InstallationRun::CountItems(SourceFolder);
+    InstallItemTotal = InstallationRun::CountInstallItems(SourceFolder);
     Edit_progress->setGeometry(edit_1->x(), edit_1->y(), 0, edit_1->height());
     ProgressPrefix = InstallProgress::PrefixOf(Edit_progress->text());
     // Where the shortcut goes must be known before anything is installed.
@@ -135,28 +136,34 @@ QString InstalledWhere(const QStringList& files)
 
 } // namespace
 
-bool TfrmStep6::RecordHoldsInstallation()
+bool TfrmStep6::RecordHoldsInstallation(const QStringList& registryLevels)
 {
     const QString path = LabelFolder(InstallFolder);
     InstallationRecord record(Environment.Registry());
     const InstallationRecord::Contents contents = record.Read();
-    if (contents.Present && contents.Path == path) return true;
+    if (contents.Present && contents.Path == path) {
+        // The user page could not write them then: the names typed there are kept now.
+        if (contents.User != UserName || contents.Company != CompanyName) record.WriteUser(UserName, CompanyName);
+        return true;
+    }
     // The folder page could not write the record: once more, with the folder made anew.
-    QStringList created;
+    QStringList created = registryLevels;
     QString error;
-    if (!CreateFolderLevels(path, &created, &error)) {
+    QStringList made;
+    if (!CreateFolderLevels(path, &made, &error)) {
         Message(QStringLiteral("不能创建目录") + path + QStringLiteral("（") + error + QStringLiteral("），没有复制任何文件。"),
                 WizardTitle, Prompter::Icon::Error, Prompter::Ok);
         return false;
     }
+    created += made;
     if (record.Replace(ProductVersion, path, created, &error)) {
         // User and company are read by nothing: without them the installation can still be removed.
         record.WriteUser(UserName, CompanyName);
         return true;
     }
-    RemoveEmptyFolders(created);
-    Message(RegistryFailedText + QStringLiteral("\n\n安装记录不能写入（%1）。卸载时只能删除安装记录中记下的文件，"
-                                                "所以没有复制任何文件。请排除故障后再点击 Install。")
+    RemoveEmptyFolders(made);
+    Message(RegistryFailedText + QStringLiteral("\n\n无法写入安装记录（%1）。卸载时只会删除安装记录中列出的文件，"
+                                                "因此没有复制任何文件。请排除故障后再点击 Install。")
                                      .arg(SystemText::InChinese(error)),
             WizardTitle, Prompter::Icon::Exclamation, Prompter::Ok);
     return false;
@@ -165,8 +172,18 @@ bool TfrmStep6::RecordHoldsInstallation()
 void TfrmStep6::btn_nextClick()
 {
     InstallFolder = WithTrailingSlash(InstallFolder);
+    // The record is this installation's until it ends: no removal can take it away meanwhile.
+    RecordLock lock(Environment.Registry());
+    if (lock.Take(RecordLockWaitMs, true) == RecordLock::Outcome::Busy) {
+        Message(RecordBusyText, WizardTitle, Prompter::Icon::Exclamation, Prompter::Ok);
+        return;
+    }
     // Nothing is copied that the removal could not find through the record.
-    if (!RecordHoldsInstallation()) return;
+    if (!RecordHoldsInstallation(lock.CreatedLevels())) {
+        lock.Release();
+        RemoveEmptyFolders(lock.CreatedLevels());
+        return;
+    }
     StartProgress();
     InstallationRun run(Environment, SourceFolder, InstallFolder);
     const QList<InstallationRun::Failure> failures = run.Run(*this);

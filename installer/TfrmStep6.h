@@ -37,9 +37,10 @@ protected:
     void StartProgress();
     // One more item: the display, then a short pause so that the bar is seen to move.
     void Step();
-    // Whether the record names this installation's folder, written once more when it does not; the
-    // user is told when it still cannot be written.
-    bool RecordHoldsInstallation();
+    // Whether the record names this installation's folder, written once more when it does not (the
+    // registry's folder levels that its lock made are then listed in it); the user is told when it
+    // still cannot be written.
+    bool RecordHoldsInstallation(const QStringList& registryLevels);
 
 private:
     void ItemDone() override;

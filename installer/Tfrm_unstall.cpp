@@ -3,6 +3,7 @@
 #include "InstallProgress.h"
 #include "InstallerGlobals.h"
 #include "PageSwitch.h"
+#include "RecordLock.h"
 #include "TfrmStep2B.h"
 #include "WizardTermination.h"
 
@@ -32,12 +33,14 @@ int Tfrm_unstall::CountRemovalItems()
     return removal_->CountRemovalItems();
 }
 
-QStringList Tfrm_unstall::RemoveInstalledFiles()
+QStringList Tfrm_unstall::RemoveInstalledFiles(RecordLock* lock)
 {
-    return removal_->RemoveInstalledFiles([this] {
-        ++ItemsDone;
-        UpdateProgress();
-    });
+    return removal_->RemoveInstalledFiles(
+        [this] {
+            ++ItemsDone;
+            UpdateProgress();
+        },
+        lock);
 }
 
 QString Tfrm_unstall::InstallationOfOtherRights() const
@@ -48,7 +51,7 @@ QString Tfrm_unstall::InstallationOfOtherRights() const
     const InstallationRecord::Contents system = InstallationRecord(RegistryStore(Environment.SystemRegistryFolder)).Read();
     if (!system.Present) return {};
     if (!system.Path.isEmpty()) return system.Path;
-    return QStringLiteral("安装记录 %1 所记的位置")
+    return QStringLiteral("安装记录 %1 中记载的位置")
         .arg(RegistryStore(Environment.SystemRegistryFolder).HiveFile(InstallationRecord::Hive));
 }
 
@@ -77,12 +80,30 @@ void Tfrm_unstall::btn_nextClick()
         WizardTermination::Request();
         return;
     }
+    // The record is this removal's until it ends, and is read again under that hold: another wizard
+    // may have installed or removed since the page was shown.
+    RecordLock lock(Environment.Registry());
+    if (lock.Take(RecordLockWaitMs, false) == RecordLock::Outcome::Busy) {
+        Message(RecordBusyText, WizardTitle, Prompter::Icon::Exclamation, Prompter::Ok);
+        return;
+    }
+    if (removal_->ReadAgain()) {
+        Message(QStringLiteral("安装记录在本页打开之后已被另一个安装程序改变，卸载将按照安装记录现在的内容进行。"), WizardTitle,
+                Prompter::Icon::Information, Prompter::Ok);
+        RemovalItemTotal = removal_->CountRemovalItems();
+        InstallFolder = removal_->Record().Path;
+        LinkFolder = removal_->Record().LinkDir;
+    }
     StartProgress();
-    const QStringList stayed = RemoveInstalledFiles();
+    const QStringList stayed = RemoveInstalledFiles(&lock);
+    lock.Release();
     if (!stayed.isEmpty()) {
         QString text = QStringLiteral("下列文件或文件夹没有删除：\n\n") + stayed.join(u'\n');
+        if (removal_->LeftUnproven())
+            text += QStringLiteral("\n\n安装记录中没有记载其中一些文件的大小和校验值（记录是较早的安装程序写的，或被改动过），"
+                                   "无法确认它们是安装程序写入的，所以没有删除；如果它们确实是 Tarnvale 的文件，请手动删除。");
         if (InstallationRecord(Environment.Registry()).Exists())
-            text += QStringLiteral("\n\n安装记录保留了没有删除的文件和文件夹：排除原因后再次卸载即可删除它们。");
+            text += QStringLiteral("\n\n安装记录中仍保留着这些文件和文件夹，排除原因后再次卸载即可将它们删除。");
         Message(text, WizardTitle, Prompter::Icon::Information, Prompter::Ok);
     }
     Message(QStringLiteral("非常感谢您使用Tarnvale！"), WizardTitle, Prompter::Icon::Information, Prompter::Ok);

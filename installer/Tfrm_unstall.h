@@ -18,8 +18,9 @@ public:
 
     // The progress steps of the removal, from the record as it is now.
     int CountRemovalItems();
-    // Removes with an item step per recorded file; what stayed, one line each.
-    QStringList RemoveInstalledFiles();
+    // Removes with an item step per recorded file; what stayed, one line each. lock: the record's,
+    // held by the caller.
+    QStringList RemoveInstalledFiles(RecordLock* lock = nullptr);
 
     int RemovalItemTotal = 0;
     QString RemovalProgressPrefix;

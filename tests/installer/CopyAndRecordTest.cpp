@@ -79,6 +79,16 @@ TEST(CopyRules, ExistingTargetsAreKeptUnlessReadOnlyWhereReplacingIsAsked)
     }
 }
 
+TEST(CopyRules, ASourceThatIsNoRegularFileIsSaidToBeSo)
+{
+    QTemporaryDir dir;
+    const QString source = dir.path() + QStringLiteral("/Tarnvale.ex_");
+    QDir().mkpath(source);
+    const CopyResult result = CopyKeepingTarget(source, dir.path() + QStringLiteral("/Tarnvale"));
+    EXPECT_EQ(result.Result, CopyResult::Outcome::Failed);
+    EXPECT_EQ(result.Error, "源文件不是普通文件");
+}
+
 TEST(SystemText, TheSystemsReasonsReadInChinese)
 {
     struct Case {

@@ -76,7 +76,7 @@ TEST_F(RunAndRemovalTest, AnInstallationPutsEveryFileInPlaceAndRecordsWhatItWrot
     Prepare();
     const QList<InstallationRun::Failure> failures = Install();
     EXPECT_TRUE(failures.isEmpty()) << failures.value(0).What.toStdString() << failures.value(0).Reason.toStdString();
-    EXPECT_EQ(observer.Items, InstallationRun::CountItems(places.Environment.SourceFolder));
+    EXPECT_EQ(observer.Items, InstallationRun::CountInstallItems(places.Environment.SourceFolder));
     EXPECT_EQ(observer.Items, 7);
     EXPECT_EQ(observer.Missing, 0);
     EXPECT_EQ(observer.NotRecorded, 0);
@@ -634,22 +634,25 @@ TEST_F(RunAndRemovalTest, ARemovalThatLeavesPartOfTheInstallationKeepsExactlyTha
         ASSERT_TRUE(kept.Present) << "the record stays while part of the installation does";
         EXPECT_EQ(kept.Path, install);
         EXPECT_EQ(kept.LinkDir, here.LinkFolder() + u'/');
-        EXPECT_FALSE(Present(here.Library(QStringLiteral("libOstrel.so"))));
+        // The search library stays as long as a program that uses it does.
+        EXPECT_EQ(Present(here.Library(QStringLiteral("libOstrel.so"))), c.What == Lock::InstallFolder);
         if (c.What == Lock::InstallFolder) {
             const QStringList files{install + "/SRCREQU_1.DAT", install + "/SRCREQU_2.DAT", install + "/SRCREQU_3.DAT",
                                     install + "/Tarnvale",      install + "/Tarnvale.ini",  install + "/Tarnvale.png",
                                     install + "/Tarnvale使用手册.doc"};
-            EXPECT_EQ(kept.Files, files);
+            EXPECT_EQ(kept.Files, files + QStringList{here.Library(QStringLiteral("libOstrel.so"))});
             QStringList expected;
             for (const QString& file : files) {
                 EXPECT_TRUE(Present(file)) << file.toStdString();
                 expected << file + "：操作不被允许，未删除";
             }
+            expected << here.Library(QStringLiteral("libOstrel.so")) + "：" + install + " 中的 Tarnvale 仍在使用它，已保留";
             expected << install + "：操作不被允许，未删除";
             EXPECT_EQ(stayed, expected) << stayed.join(u'\n').toStdString();
             EXPECT_EQ(kept.Folders, (QStringList{here.Environment.RegistryFolder, here.Root() + "/Program Files",
                                                  here.Root() + "/Program Files/Corvane",
-                                                 here.Root() + "/Program Files/Corvane/Tarnvale", install}));
+                                                 here.Root() + "/Program Files/Corvane/Tarnvale", install, home + "/.local",
+                                                 here.Environment.LibraryFolder}));
             EXPECT_FALSE(Present(here.LinkFolder()));
         } else {
             EXPECT_TRUE(kept.Files.isEmpty());
@@ -771,3 +774,175 @@ TEST(FolderLevels, MissingLevelsAreMadeOutermostFirstAndTakenBackWhenALevelCanno
 }
 
 } // namespace
+
+// Sets entry number of one of the record's lists, as someone editing the hive or copying it from
+// another machine would.
+void SetEntryByHand(const Places& places, const QString& list, int number, const QString& value)
+{
+    ASSERT_TRUE(places.Environment.Registry().WriteString(RegistryHive::LocalMachine, InstallationRecord::KeyPath + u'\\' + list,
+                                                          QString::number(number), value));
+}
+
+TEST_F(RunAndRemovalTest, ARecordEditedByHandOrCopiedDeletesOnlyFilesThatStillReadAsTheInstallationWroteThem)
+{
+    const QString unproven = QStringLiteral("安装记录中没有它的大小和校验值，无法确认是安装程序写入的文件，未删除");
+    const QString changed = QStringLiteral("大小或内容与安装时写入的不同，未删除");
+    const QString foreignName = QStringLiteral("不是安装程序写入的文件，未删除");
+    enum class Edit { DocumentsListedByHand, DocumentsInPlaceOfTheInstalledFiles, PathOfACopiedRecord, NotesWithItsIdentity,
+                      SettingsChangedSince, OlderRecordWithoutIdentities };
+    struct Case {
+        const char* Name;
+        Edit What;
+    };
+    const Case cases[] = {
+        {"the user's Documents named in Paths and Files", Edit::DocumentsListedByHand},
+        {"Documents put in place of installed files, their identities kept", Edit::DocumentsInPlaceOfTheInstalledFiles},
+        {"a record copied from another machine: its path is a folder of the user's here", Edit::PathOfACopiedRecord},
+        {"a notes file in the installation folder, recorded with its identity", Edit::NotesWithItsIdentity},
+        {"the settings file was changed after the installation", Edit::SettingsChangedSince},
+        {"a record older than identities", Edit::OlderRecordWithoutIdentities},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Places here;
+        here.WriteSmallMedium();
+        InstallLikeTheWizard(here);
+        const QString install = here.Environment.DefaultInstallFolder;
+        const QString documents = here.Environment.HomeFolder + QStringLiteral("/Documents");
+        const QString other = here.Root() + QStringLiteral("/Their Tarnvale");
+        const QStringList installed = here.Record().Read().Files;
+        auto number = [&installed](const QString& file) { return static_cast<int>(installed.indexOf(file)) + 1; };
+        QStringList canaries;             // the user's files: never touched
+        QMap<QString, QString> expected;  // a line of what stayed: path -> reason
+        auto plant = [&canaries](const QString& file) {
+            Write(file, "the user's");
+            canaries << file;
+        };
+        switch (c.What) {
+        case Edit::DocumentsListedByHand:
+            for (const char* name : {"Tarnvale.ini", "SRCREQU_1.DAT", "notes.txt"}) plant(documents + u'/' + QLatin1String(name));
+            ListByHand(here, "Paths", documents);
+            for (const QString& file : canaries) ListByHand(here, "Files", file);
+            expected[documents + "/Tarnvale.ini"] = unproven;
+            expected[documents + "/SRCREQU_1.DAT"] = unproven;
+            expected[documents + "/notes.txt"] = foreignName;
+            break;
+        case Edit::DocumentsInPlaceOfTheInstalledFiles:
+            for (const char* name : {"Tarnvale.ini", "SRCREQU_1.DAT"}) {
+                plant(documents + u'/' + QLatin1String(name));
+                SetEntryByHand(here, "Files", number(install + u'/' + QLatin1String(name)), canaries.last());
+                expected[canaries.last()] = changed;
+            }
+            ListByHand(here, "Paths", documents);
+            break;
+        case Edit::PathOfACopiedRecord:
+            for (const char* name : {"Tarnvale", "Tarnvale.ini", "notes.txt"}) plant(other + u'/' + QLatin1String(name));
+            here.Environment.Registry().WriteString(RegistryHive::LocalMachine, InstallationRecord::KeyPath, "path", other);
+            SetEntryByHand(here, "Paths", 1, other);
+            for (const QString& file : installed)
+                if (file.startsWith(install + u'/')) SetEntryByHand(here, "Files", number(file), other + file.mid(install.size()));
+            expected[other + "/Tarnvale"] = changed;
+            expected[other + "/Tarnvale.ini"] = changed;
+            // A program stays in a recorded installation folder: the search library stays for it.
+            expected[here.Library("libOstrel.so")] = other + QStringLiteral(" 中的 Tarnvale 仍在使用它，已保留");
+            break;
+        case Edit::NotesWithItsIdentity:
+            plant(install + QStringLiteral("/notes.txt"));
+            ASSERT_TRUE(here.Record().AddFile(install + QStringLiteral("/notes.txt")));
+            expected[install + "/notes.txt"] = foreignName;
+            expected[install] = QStringLiteral("文件夹中还有其他文件，已保留");
+            break;
+        case Edit::SettingsChangedSince:
+            Write(install + QStringLiteral("/Tarnvale.ini"), "[Options]\r\nWordsAnalyze=N\r\n");
+            canaries << install + QStringLiteral("/Tarnvale.ini");
+            expected[install + "/Tarnvale.ini"] = changed;
+            expected[install] = QStringLiteral("文件夹中还有其他文件，已保留");
+            break;
+        case Edit::OlderRecordWithoutIdentities:
+            ASSERT_TRUE(here.Environment.Registry().DeleteKey(RegistryHive::LocalMachine,
+                                                                 InstallationRecord::KeyPath + QStringLiteral("\\Identities")));
+            for (const QString& file : installed) expected[file] = unproven;
+            expected[here.Library("libOstrel.so")] = install + QStringLiteral(" 中的 Tarnvale 仍在使用它，已保留");
+            break;
+        }
+        std::map<std::string, std::string> before;
+        for (const QString& file : canaries) before[file.toStdString()] = Read(file).toStdString();
+
+        InstallationRemoval removal(here.Environment);
+        const QStringList stayed = removal.RemoveInstalledFiles([] {});
+        for (const QString& file : canaries) EXPECT_EQ(Read(file).toStdString(), before[file.toStdString()]) << file.toStdString();
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            EXPECT_TRUE(stayed.contains(it.key() + QStringLiteral("：") + it.value()))
+                << it.key().toStdString() << "\n" << stayed.join('\n').toStdString();
+        EXPECT_EQ(removal.LeftUnproven(), expected.values().contains(unproven));
+        if (c.What == Edit::OlderRecordWithoutIdentities) {
+            for (const QString& file : installed) EXPECT_TRUE(Present(file)) << file.toStdString();
+        } else {
+            EXPECT_EQ(Present(here.Library(QStringLiteral("libOstrel.so"))), c.What == Edit::PathOfACopiedRecord);
+            EXPECT_FALSE(Present(here.LinkFolder()));
+        }
+    }
+}
+
+TEST_F(RunAndRemovalTest, AnEntryWhoseNameTheSystemRefusesCannotBeThereAndKeepsNoRecord)
+{
+    const QSet<QString> before = places.Tree();
+    places.WriteSmallMedium();
+    InstallLikeTheWizard(places);
+    const QString install = places.Environment.DefaultInstallFolder;
+    QString deep = install;
+    for (int level = 0; level < 25; ++level) deep += u'/' + QString(200, u'y');
+    // An installation folder with one name longer than any name can be, and one whose path is longer
+    // than any path can be, each with a folder and a file of the installation's.
+    for (const QString& folder : {install + u'/' + QString(5000, u'x'), deep}) {
+        ListByHand(places, "Paths", folder);
+        ListByHand(places, "Folders", folder);
+        ListByHand(places, "Files", folder + QStringLiteral("/Tarnvale"));
+    }
+
+    const QStringList stayed = Remove();
+    EXPECT_TRUE(stayed.isEmpty()) << stayed.join('\n').toStdString();
+    EXPECT_FALSE(places.Record().Exists()) << "nothing the record names is left";
+    EXPECT_EQ(places.Tree(), before);
+}
+
+TEST_F(RunAndRemovalTest, TheMenuEntryIsTakenFromItsOwnFolderWhateverTheRecordsLinkDirSaysNow)
+{
+    struct Case {
+        const char* Name;
+        QString LinkDir; // "<elsewhere>": a folder of the user's holding a file of the entry's name
+    };
+    const Case cases[] = {
+        {"LinkDir emptied", ""},
+        {"LinkDir pointed at a folder of the user's", "<elsewhere>"},
+        {"LinkDir pointed at the applications folder's parent", "<parent>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Places here;
+        const QSet<QString> before = here.Tree();
+        here.WriteSmallMedium();
+        InstallLikeTheWizard(here);
+        const QString elsewhere = here.Root() + QStringLiteral("/elsewhere");
+        const QString theirs = elsewhere + QStringLiteral("/Tarnvale 6.04.desktop");
+        QString linkDir = c.LinkDir;
+        if (linkDir == "<elsewhere>") {
+            Write(theirs, "the user's");
+            linkDir = elsewhere + u'/';
+        }
+        if (linkDir == "<parent>") linkDir = QFileInfo(here.Environment.ApplicationsFolder).path() + u'/';
+        ASSERT_TRUE(here.Environment.Registry().WriteString(RegistryHive::LocalMachine, InstallationRecord::KeyPath,
+                                                            QStringLiteral("LinkDir"), linkDir));
+
+        const QStringList stayed = InstallationRemoval(here.Environment).RemoveInstalledFiles([] {});
+        EXPECT_TRUE(stayed.isEmpty()) << stayed.join('\n').toStdString();
+        EXPECT_FALSE(Present(here.LinkFile())) << "the real menu entry goes";
+        EXPECT_FALSE(here.Record().Exists());
+        if (c.LinkDir == "<elsewhere>") {
+            EXPECT_EQ(Read(theirs), "the user's");
+            QFile::remove(theirs);
+            QDir().rmdir(elsewhere);
+        }
+        EXPECT_EQ(here.Tree(), before);
+    }
+}

@@ -141,13 +141,13 @@ TEST(InstallProgress, TheTotalCountsLibrariesDataFilesAndThreeMoreEvenWhenAGroup
     for (const Case& c : {Case{true, true, 7}, Case{false, true, 6}, Case{true, false, 4}, Case{false, false, 3}}) {
         Places places;
         places.WriteSmallMedium(c.Libraries, c.Data);
-        EXPECT_EQ(InstallationRun::CountItems(places.Environment.SourceFolder), c.Total);
+        EXPECT_EQ(InstallationRun::CountInstallItems(places.Environment.SourceFolder), c.Total);
     }
     // Nor does a data file of another name.
     Places places;
     places.WriteSmallMedium();
     Write(places.Medium(QStringLiteral("notes.dat")), "not a keyword file");
-    EXPECT_EQ(InstallationRun::CountItems(places.Environment.SourceFolder), 7);
+    EXPECT_EQ(InstallationRun::CountInstallItems(places.Environment.SourceFolder), 7);
 }
 
 TEST(InstallationRun, TheProgramsNameIsTheSourceNameBeforeItsMarkKeepingItsCase)

@@ -5,6 +5,7 @@
 #include "ImmutableFolder.h"
 #include "InstallationRemoval.h"
 #include "RegistryStore.h"
+#include "SystemText.h"
 #include "WizardTestSupport.h"
 
 #include <QApplication>
@@ -19,6 +20,11 @@
 #include <QTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <cerrno>
+#include <memory>
+
+#include <unistd.h>
 
 using namespace InstallerTest;
 
@@ -304,8 +310,8 @@ TEST_F(WizardTest, ARecordThatCannotBeWrittenIsReportedAndNothingIsCopiedUntilIt
     Click(frmStep6->btn_next);
     QStringList texts = PromptTexts();
     ASSERT_EQ(texts.size(), 3) << texts.join('\n').toStdString();
-    EXPECT_TRUE(texts[2].startsWith("注册失败，请联系软件提供商！\n\n安装记录不能写入（")) << texts[2].toStdString();
-    EXPECT_TRUE(texts[2].contains("没有复制任何文件")) << texts[2].toStdString();
+    EXPECT_TRUE(texts[2].startsWith("注册失败，请联系软件提供商！\n\n无法写入安装记录（")) << texts[2].toStdString();
+    EXPECT_TRUE(texts[2].contains("）。卸载时只会删除安装记录中列出的文件，因此没有复制任何文件。")) << texts[2].toStdString();
     EXPECT_EQ(texts[2].section(u'（', 1).section(u'）', 0, 0), "不能创建文件夹 " + places.Environment.RegistryFolder)
         << "the reason in Chinese";
     EXPECT_FALSE(frmStep6->edit_1->isVisible()) << "no installation started";
@@ -332,17 +338,20 @@ TEST_F(WizardTest, AFolderTheRecordCannotHoldOrTheRemovalWouldNotEmptyIsRefusedO
     struct Case {
         const char* Name;
         QString Folder;
+        QString Reason;
     };
     const QString home = places.Environment.HomeFolder;
+    const QString blanks = QStringLiteral("目录名称的两端有空白或含有换行");
+    const QString kept = QStringLiteral("是主目录、系统目录或它们的上级目录");
     const Case cases[] = {
-        {"a blank at the end", places.Root() + QStringLiteral("/Tarnvale ")},
-        {"an ideographic blank at the end", places.Root() + QStringLiteral("/Tarnvale\u3000")},
-        {"a line break", places.Root() + QStringLiteral("/Tarn\nvale")},
-        {"the home folder", home},
-        {"the home folder spelt with a slash", home + QStringLiteral("/")},
-        {"a folder above the home folder", places.Root()},
-        {"a system folder", QStringLiteral("/usr/bin")},
-        {"the root", QStringLiteral("/")},
+        {"a blank at the end", places.Root() + QStringLiteral("/Tarnvale "), blanks},
+        {"an ideographic blank at the end", places.Root() + QStringLiteral("/Tarnvale\u3000"), blanks},
+        {"a line break", places.Root() + QStringLiteral("/Tarn\nvale"), blanks},
+        {"the home folder", home, kept},
+        {"the home folder spelt with a slash", home + QStringLiteral("/"), kept},
+        {"a folder above the home folder", places.Root(), kept},
+        {"a system folder", QStringLiteral("/usr/bin"), kept},
+        {"the root", QStringLiteral("/"), QStringLiteral("不是绝对路径，或是根目录")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -354,7 +363,8 @@ TEST_F(WizardTest, AFolderTheRecordCannotHoldOrTheRemovalWouldNotEmptyIsRefusedO
         prompter.Prompts.clear();
         Click(frmStep5->btn_next);
         ASSERT_EQ(prompter.Prompts.size(), 1u);
-        EXPECT_TRUE(prompter.Prompts[0].Text.startsWith("不能安装到“" + c.Folder + "”：")) << prompter.Prompts[0].Text.toStdString();
+        // One word for a folder throughout the page's message.
+        EXPECT_EQ(prompter.Prompts[0].Text, "不能安装到“" + c.Folder + "”：" + c.Reason + "。\n\n请点击“浏览”另选一个目录。");
         EXPECT_EQ(prompter.Prompts[0].Icon, Prompter::Icon::Exclamation);
         EXPECT_EQ(Shown(), frmStep5);
         ExpectButtons(frmStep5, On, On, On);
@@ -562,6 +572,19 @@ TEST_F(WizardTest, InstalledThroughTheWizardThenRemovedThroughItSayingWhatStayed
     EXPECT_FALSE(places.Record().Exists());
 }
 
+TEST_F(WizardTest, AnInstallationMadeByRootWhoseRecordHasNoPathIsPointedOutByItsRecord)
+{
+    places.Environment.SystemRegistryFolder = places.Root() + QStringLiteral("/system registry");
+    const RegistryStore system(places.Environment.SystemRegistryFolder);
+    ASSERT_TRUE(system.WriteString(RegistryHive::LocalMachine, InstallationRecord::KeyPath, "User", "root"));
+    ToRemovalPage();
+    Click(frm_unstall->btn_next);
+    const QStringList texts = PromptTexts();
+    ASSERT_EQ(texts.size(), 1) << texts.join('\n').toStdString();
+    EXPECT_TRUE(texts[0].startsWith("Tarnvale 安装在 安装记录 " + system.HiveFile(RegistryHive::LocalMachine) + " 中记载的位置，"))
+        << texts[0].toStdString();
+}
+
 TEST_F(WizardTest, AnInstallationMadeByRootIsPointedOutToAUsersRemovalInsteadOfNothing)
 {
     places.Environment.SystemRegistryFolder = places.Root() + QStringLiteral("/system registry");
@@ -628,16 +651,167 @@ TEST_F(WizardTest, ARemovalThatLeavesFilesSaysSoAndThatASecondRemovalTakesTheRes
     QStringList texts = PromptTexts();
     ASSERT_EQ(texts.size(), 2) << texts.join('\n').toStdString();
     EXPECT_TRUE(texts[0].contains(places.Installed(QStringLiteral("Tarnvale")) + "：操作不被允许，未删除")) << texts[0].toStdString();
-    EXPECT_TRUE(texts[0].endsWith("安装记录保留了没有删除的文件和文件夹：排除原因后再次卸载即可删除它们。"));
+    EXPECT_TRUE(texts[0].endsWith("安装记录中仍保留着这些文件和文件夹，排除原因后再次卸载即可将它们删除。"));
     EXPECT_TRUE(places.Record().Exists());
 
     prompter.Prompts.clear();
     ToRemovalPage();
-    EXPECT_EQ(frm_unstall->RemovalItemTotal, 7) << "the files that stayed";
+    EXPECT_EQ(frm_unstall->RemovalItemTotal, 8) << "the files that stayed, and the search library kept for them";
     Click(frm_unstall->btn_next);
     EXPECT_EQ(PromptTexts(), QStringList{"非常感谢您使用Tarnvale！"});
     EXPECT_FALSE(Present(places.Environment.DefaultInstallFolder));
     EXPECT_FALSE(places.Record().Exists());
+}
+
+// A second wizard in the same process, on its installation page, installing into folder: the
+// record and every place are the first one's, as for two wizards started by one user.
+struct SecondWizard {
+    explicit SecondWizard(const QString& folder)
+    {
+        InstallerGlobals::InstallFolder = folder;
+        page.FormCreate();
+    }
+    TfrmStep6 page;
+};
+
+// Clicks first, then pressed while the first message box that brings is up; the texts shown for pressed.
+QStringList PressWhileTheFirstMessageIsUp(QAbstractButton* pressed, QAbstractButton* first, RecordingPrompter& prompter)
+{
+    QStringList shown;
+    bool done = false;
+    prompter.OnMessage = [&](const PromptRecord&) {
+        if (done) return;
+        done = true;
+        const size_t from = prompter.Prompts.size();
+        WizardTest::Click(pressed);
+        for (size_t i = from; i < prompter.Prompts.size(); ++i) shown << prompter.Prompts[i].Text;
+    };
+    WizardTest::Click(first);
+    prompter.OnMessage = nullptr;
+    return shown;
+}
+
+TEST_F(WizardTest, ARemovalPageShownBeforeAnotherWizardInstalledRemovesWhatTheRecordSaysNow)
+{
+    const QSet<QString> before = places.Tree();
+    ToInstallPage();
+    Click(frmStep6->btn_next);
+    ASSERT_TRUE(WizardTermination::Requested());
+    ToRemovalPage();
+    ASSERT_EQ(frm_unstall->RemovalItemTotal, 9);
+
+    // Meanwhile another wizard installs into another folder and is thanked.
+    const QString other = places.Root() + QStringLiteral("/Other Place/Tarnvale");
+    prompter.Prompts.clear();
+    {
+        SecondWizard second(other);
+        Click(second.page.btn_next);
+    }
+    ASSERT_EQ(PromptTexts(), QStringList{"非常感谢您使用 Tarnvale！"});
+    ASSERT_EQ(Read(other + QStringLiteral("/Tarnvale")), "program");
+
+    prompter.Prompts.clear();
+    Click(frm_unstall->btn_next);
+    const QStringList texts = PromptTexts();
+    ASSERT_EQ(texts.size(), 2) << texts.join('\n').toStdString();
+    EXPECT_EQ(texts[0], "安装记录在本页打开之后已被另一个安装程序改变，卸载将按照安装记录现在的内容进行。");
+    EXPECT_EQ(texts[1], "非常感谢您使用Tarnvale！");
+    EXPECT_FALSE(Present(other)) << "the other installation is in the record now, and goes with it";
+    EXPECT_FALSE(places.Record().Exists());
+    EXPECT_EQ(places.Tree(), before) << "nothing of either installation is left, and nothing unrecorded";
+}
+
+TEST_F(WizardTest, WhileOneWizardHoldsTheRecordAnotherSaysSoAndChangesNothing)
+{
+    ToInstallPage();
+    Click(frmStep6->btn_next);
+    ASSERT_TRUE(WizardTermination::Requested());
+    ToRemovalPage();
+
+    // The second wizard's installation holds the record until its last message is answered; the
+    // first one's Unstall is pressed while that message is up.
+    const QString other = places.Root() + QStringLiteral("/Other Place/Tarnvale");
+    prompter.Prompts.clear();
+    {
+        SecondWizard second(other);
+        EXPECT_EQ(PressWhileTheFirstMessageIsUp(frm_unstall->btn_next, second.page.btn_next, prompter),
+                  QStringList{InstallerGlobals::RecordBusyText});
+        EXPECT_TRUE(frm_unstall->btn_next->isEnabled()) << "the removal can be tried again";
+    }
+    EXPECT_EQ(Read(other + QStringLiteral("/Tarnvale")), "program");
+    EXPECT_EQ(Read(places.Installed(QStringLiteral("Tarnvale"))), "program") << "the first removal removed nothing";
+    EXPECT_TRUE(Present(places.Library(QStringLiteral("libOstrel.so"))));
+    EXPECT_EQ(places.Record().Read().Paths, (QStringList{places.Environment.DefaultInstallFolder, other}));
+
+    // The other way round: a removal holds the record while it says that the record changed.
+    prompter.Prompts.clear();
+    const QString third = places.Root() + QStringLiteral("/Third Place/Tarnvale");
+    QStringList shownToTheSecond;
+    {
+        SecondWizard second(third);
+        shownToTheSecond = PressWhileTheFirstMessageIsUp(second.page.btn_next, frm_unstall->btn_next, prompter);
+    }
+    EXPECT_EQ(shownToTheSecond, QStringList{InstallerGlobals::RecordBusyText});
+    EXPECT_FALSE(Present(third)) << "nothing was installed while the removal held the record";
+    EXPECT_FALSE(Present(other));
+    EXPECT_FALSE(places.Record().Exists());
+}
+
+TEST_F(WizardTest, TheNamesTypedOnTheUserPageAreKeptWhenTheRecordCouldNotTakeThemThen)
+{
+    const QString writable = places.Environment.RegistryFolder;
+    ToUserPage();
+    ASSERT_TRUE(places.Record().Exists()) << "the folder page wrote the record";
+    // The registry cannot be written while the user page goes on, and is mended before Install.
+    InstallerGlobals::Environment.RegistryFolder = places.Medium(QStringLiteral("Install")) + QStringLiteral("/registry");
+    frmStep4->Edit_user->insert(QStringLiteral("张伟"));
+    frmStep4->Edit_company->insert(QStringLiteral("北京公司"));
+    Click(frmStep4->btn_next);
+    ASSERT_EQ(PromptTexts(), QStringList{"注册失败，请联系软件提供商！"});
+    InstallerGlobals::Environment.RegistryFolder = writable;
+    Click(frmStep6->btn_next);
+    ASSERT_EQ(PromptTexts().last(), "非常感谢您使用 Tarnvale！");
+    const InstallationRecord::Contents record = places.Record().Read();
+    EXPECT_EQ(record.User, "张伟");
+    EXPECT_EQ(record.Company, "北京公司");
+}
+
+TEST_F(WizardTest, AnInstallationFolderThatCannotBeWrittenIsRefusedWhereItIsChosen)
+{
+    struct Case {
+        const char* Name;
+        bool Immutable; // else: no write permission
+        int Error;
+    };
+    const Case cases[] = {
+        {"a folder nobody may change", true, EPERM},
+        {"a folder without write permission", false, EACCES},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (!c.Immutable && ::geteuid() == 0) continue; // root may write whatever the permission says
+        prompter.Prompts.clear();
+        const QString folder = places.Root() + QStringLiteral("/read only");
+        QDir().mkpath(folder);
+        ToFolderPage();
+        chooser.Accept(folder);
+        Click(frmStep5->BtnBrowDir);
+        {
+            std::unique_ptr<ImmutableFolder> locked;
+            if (c.Immutable) {
+                locked = std::make_unique<ImmutableFolder>(folder);
+                if (!locked->Ok()) GTEST_SKIP() << "this file system or process cannot make a folder immutable";
+            } else {
+                ::chmod(QFile::encodeName(folder).constData(), 0555);
+            }
+            Click(frmStep5->btn_next);
+            ::chmod(QFile::encodeName(folder).constData(), 0755);
+        }
+        ASSERT_EQ(PromptTexts(), QStringList{"不能安装到“" + folder + "”：不能写入这个目录（" + SystemText::Reason(c.Error) +
+                                             "）。\n\n请点击“浏览”另选一个目录。"});
+        EXPECT_EQ(Shown(), frmStep5);
+        EXPECT_FALSE(places.Record().Exists());
+    }
 }
 
 } // namespace

@@ -488,6 +488,17 @@ bool AppendWhole(std::string_view v, std::string& out)
     return true;
 }
 
+// "[-]H...H:MM:SS": hours of any count of digits, minutes and seconds of two.
+bool WrittenAsDuration(std::string_view v)
+{
+    if (!v.empty() && v[0] == '-') v.remove_prefix(1);
+    const std::size_t colon = v.find(':');
+    if (colon == 0 || colon == std::string_view::npos || v.size() != colon + 6 || v[colon + 3] != ':') return false;
+    for (std::size_t i = 0; i < v.size(); ++i)
+        if (i != colon && i != colon + 3 && DigitValue(v[i]) > 9) return false;
+    return true;
+}
+
 // "0000-00-00 DD:DD:DD", then a fraction of digits after "." or nothing: the zero date of
 // MariaDB and MySQL with a time.
 bool WrittenAsZeroTimestamp(std::string_view v)
@@ -565,6 +576,18 @@ bool AppendTypedValue(std::string_view v, SQLSMALLINT valueType, const RenderCon
             return true;
         }
         break;
+    }
+    case SQL_C_TIME: {
+        // A time or a duration of the database's own (MariaDB's up to 838 hours, signed) with a
+        // fraction of a second: shown without it where the kind shows none, as a bound time is.
+        // A database that keeps any value shows its text as stored.
+        const std::size_t point = v.find('.');
+        if (c.KeepsAnyValue || !ShowsNoFraction(c.Kind) || point == std::string_view::npos ||
+            !WrittenAsDuration(v.substr(0, point)) || point + 1 == v.size() ||
+            v.find_first_not_of("0123456789", point + 1) != std::string_view::npos)
+            break;
+        out.append(v.substr(0, point));
+        return true;
     }
     case SQL_C_ULONG: return AppendWhole<std::uint32_t>(v, out);
     case SQL_C_USHORT: return AppendWhole<std::uint16_t>(v, out);

@@ -90,21 +90,21 @@ protected:
         setup.Exec("create table vals (k int primary key, ti tinyint, tu tinyint unsigned, si smallint, "
                    "su smallint unsigned, i int, iu int unsigned, bi bigint, bu bigint unsigned, tm time, d date, "
                    "dt datetime(3), ts timestamp null, dc decimal(65,30), e enum('a','b'), st set('x','y'), j json, "
-                   "t varchar(20)) character set utf8mb4");
+                   "t varchar(20), tf time(3)) character set utf8mb4");
         setup.Exec("insert into vals values "
                    "(1, -128, 255, -32768, 65535, -2147483648, 4294967295, -9223372036854775808, "
                    "18446744073709551615, '-838:59:59', '0000-00-00', '0000-00-00 00:00:00.000', null, "
                    "12345678901234567890123456789012345.123456789012345678901234567891, 'a', 'x,y', '{\"a\": 1}', "
-                   "'汉字😀'), "
+                   "'汉字😀', '-838:59:59.000'), "
                    "(2, 127, 0, 32767, 0, 2147483647, 0, 9223372036854775807, 0, '838:59:59', '2024-02-29', "
                    "'2024-01-02 03:04:05.678', '2024-01-01 00:00:00', -0.000000000000000000000000000001, 'b', '', "
-                   "'[]', 'x'), "
+                   "'[]', 'x', '12:34:56.789'), "
                    "(3, null, null, null, null, null, null, null, null, '12:34:56', '0985-01-02', "
-                   "'1000-01-01 00:00:00', null, null, null, null, null, null), "
+                   "'1000-01-01 00:00:00', null, null, null, null, null, null, '100:00:00.5'), "
                    "(4, null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, "
-                   "null, null)");
+                   "null, null, null)");
     }
-    static constexpr const char* Query = "select ti, tu, si, su, i, iu, bi, bu, tm, d, dt, ts, dc, e, st, j, t "
+    static constexpr const char* Query = "select ti, tu, si, su, i, iu, bi, bu, tm, d, dt, ts, dc, e, st, j, t, tf "
                                          "from vals order by k";
 };
 
@@ -122,7 +122,7 @@ TEST_F(MariaDBValues, EveryValueAsTheClientShowsIt)
         ExpectClientValues(w, Query, client,
                            {ShownAs::Plain, ShownAs::Plain, ShownAs::Plain, ShownAs::Plain, ShownAs::Plain, ShownAs::Plain, bigint,
                             bigint, ShownAs::Plain, ShownAs::Plain, ShownAs::Timestamp, ShownAs::Timestamp, ShownAs::Text,
-                            ShownAs::Text, ShownAs::Text, ShownAs::Text, ShownAs::Text},
+                            ShownAs::Text, ShownAs::Text, ShownAs::Text, ShownAs::Text, ShownAs::Time},
                            "kind " + std::to_string(kind));
     }
 }

@@ -193,11 +193,25 @@ TEST(ResultRendering, DriverTextShowsByTheTypeOnlyWhereItIsExactlyAValueOfIt)
         {SQL_C_DOUBLE, 20, "1.2:", "1.2:"}, {SQL_C_DOUBLE, 20, "1.", "1"}, {SQL_C_LONG, 20, "12:", "12:"},
     };
     for (const Case& c : cases) {
+        // The text of a database that keeps any value in any column.
         RenderContext ctx;
         ctx.Kind = c.kind;
+        ctx.KeepsAnyValue = true;
         std::string out;
         AppendValueText(c.text, c.type, ctx, out);
         EXPECT_EQ(out, c.shown) << c.text << " as C type " << c.type << ", kind " << c.kind;
+    }
+    // A time the database keeps as a time or a duration loses its fraction as a bound time does,
+    // where the kind shows none; anything else that is no time stays as it is.
+    for (const auto& [text, kind, shown] : std::vector<std::tuple<const char*, TDbmsKind, const char*>>{
+             {"07:05:09.5", 20, "07:05:09"}, {"-838:59:59.000", 7, "-838:59:59"}, {"100:00:00.25", 7, "100:00:00"},
+             {"07:05:09.5", 2, "07:05:09.5"}, {"07:05:09.", 20, "07:05:09."}, {"07:05.5", 20, "07:05.5"},
+             {"07:05:09.5x", 20, "07:05:09.5x"}, {"a7:05:09.5", 20, "a7:05:09.5"}}) {
+        RenderContext ctx;
+        ctx.Kind = kind;
+        std::string out;
+        AppendValueText(text, SQL_C_TIME, ctx, out);
+        EXPECT_EQ(out, shown) << text << ", kind " << kind;
     }
     // Text that is no value of the type is bare, but a file keeps its fields.
     RenderContext file;

@@ -134,6 +134,7 @@ std::string ShownText(const std::optional<std::string>& client, ShownAs how, boo
     case ShownAs::Timestamp:
         // A fraction and a time zone go; an era stays.
         return v.size() > 19 && (v[19] == '.' || v[19] == '+' || v[19] == '-') ? v.substr(0, 19) : v;
+    case ShownAs::Time: return v.substr(0, v.find('.'));
     case ShownAs::Money: {
         std::string n;
         for (char c : v)

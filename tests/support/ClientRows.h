@@ -21,6 +21,7 @@ enum class ShownAs {
     Plain,      // as the client shows it; NULL empty
     Text,       // in the run's qualifier (the double quote); NULL as two qualifiers
     Timestamp,  // without its fraction of a second or time zone
+    Time,       // without its fraction of a second
     Money,      // a number without the currency sign
     Blob,       // bytes and types the binding does not know
 };

@@ -684,7 +684,9 @@ TEST_P(EngineRunTest, AFetchThatFailsAfterTheFirstRowsKeepsThemAndSaysTheyEndThe
         cases.push_back({"a killed session", TestDsn::PostgreSQLBatches,
                          "select n from generate_series(1, 1000) n "
                          "where n <> 250 or pg_terminate_backend(pg_backend_pid()); select 2",
-                         hundreds, "FATAL: terminating connection due to administrator command;\nThe connection has been lost",
+                         hundreds,
+                         "FATAL: terminating connection due to administrator command;\nThe connection has been lost\n"
+                         "与数据库的连接已经断开。请用“新建查询”或“文件 > 连接”打开新的窗口重新连接。",
                          nullptr, nullptr});
     } else {
         cases.push_back({"a failing row", TestDsn::SQLiteStep,

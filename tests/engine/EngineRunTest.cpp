@@ -538,7 +538,7 @@ TEST_P(EngineRunTest, AFullDiskEndsTheRunAtTheFirstFailedWrite)
     ASSERT_EQ(r.Statements.size(), 1u) << "the run went on after the failed write";
     EXPECT_LT(w.StatementRows, rows) << "every row was fetched after the failed write";
     EXPECT_EQ(r.Statements[0].Result.RowCount, 0);
-    EXPECT_EQ(r.Message(0), "（所影响的行数为 0 行）\n/dev/full: " + QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_EQ(r.Message(0), "（所影响的行数为 0 行）\n/dev/full: 磁盘空间不足");
     EXPECT_EQ(r.End.RowsText, "共返回结果行数：0");
     EXPECT_EQ(r.FileReport, (QStringList{"", "下列文件保存失败:", "", "/dev/full"}));
     EXPECT_EQ(w.ResultFile, nullptr);

@@ -423,7 +423,7 @@ TEST(ResultFileSink, AFailedWriteStopsTheSinkAndCountsTheRowsWrittenWhole)
     failing.EndResultSet();
     EXPECT_FALSE(failing.Ok());
     EXPECT_EQ(failing.RowsWritten(), 0);
-    EXPECT_EQ(failing.ErrorText(), std::strerror(ENOSPC));
+    EXPECT_EQ(failing.ErrorText(), "磁盘空间不足");
     std::fclose(full);
 
     // A file that may not grow past 18 bytes takes the header (5 bytes), two rows (5 each) and
@@ -439,7 +439,7 @@ TEST(ResultFileSink, AFailedWriteStopsTheSinkAndCountsTheRowsWrittenWhole)
     }
     EXPECT_FALSE(limited.Ok());
     EXPECT_EQ(limited.RowsWritten(), 2);
-    EXPECT_EQ(limited.ErrorText(), std::strerror(EFBIG));
+    EXPECT_EQ(limited.ErrorText(), "文件太大");
     EXPECT_EQ(FileBytes(f), "\"a\"\r\n1,x\r\n2,x\r\n3,x");
     std::fclose(f);
 }

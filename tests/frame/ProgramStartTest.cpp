@@ -1019,7 +1019,7 @@ TEST_F(ProgramTest, ARunThatCannotStartLeavesTheWindowIdle)
     Settle();
     ASSERT_EQ(prompter.Prompts.size(), 2u);
     EXPECT_EQ(prompter.Prompts[0].Caption, "保存查询结果");
-    EXPECT_TRUE(prompter.Prompts[1].Text.startsWith(unwritable + ".txt: ")) << prompter.Prompts[1].Text.toStdString();
+    EXPECT_EQ(prompter.Prompts[1].Text, unwritable + ".txt: 是文件夹");
     EXPECT_EQ(prompter.Prompts[1].Icon, Prompter::Icon::Error);
     EXPECT_EQ(prompter.Prompts[1].Caption, " Tarnvale");
     EXPECT_EQ(w->RunCounter, 0);

@@ -905,7 +905,7 @@ TEST_P(ResultExport, AnUnwritableFolderKeepsTheOldFileAndSaysWhy)
     w->btnEportClick();
     ASSERT_EQ(prompter.Prompts.size(), 2u);
     const PromptRecord& error = prompter.Prompts[1];
-    EXPECT_EQ(error.Text, path + ": " + qt_error_string(EPERM));
+    EXPECT_EQ(error.Text, path + ": 操作不允许");
     EXPECT_EQ(error.Caption, "提示");
     EXPECT_EQ(error.Icon, Prompter::Icon::Error);
     EXPECT_EQ(Bytes(path), "the user's file");

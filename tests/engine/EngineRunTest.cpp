@@ -746,6 +746,39 @@ TEST_P(EngineRunTest, AFetchThatFailsAfterTheFirstRowsKeepsThemAndSaysTheyEndThe
     }
 }
 
+// A fetch that fails on the very first row: no row is shown as the result, and the run's texts
+// say that a result is incomplete, in the window and in the file alike.
+TEST(EngineFirstFetch, AFailedFirstFetchSaysTheResultIsIncomplete)
+{
+    const std::string path = TestDsn::ScratchDir() + "/first-fetch.txt";
+    for (const bool toFile : {false, true}) {
+        SCOPED_TRACE(toFile ? "file" : "window");
+        TestWindow w(TestDsn::SQLiteStep);
+        ASSERT_TRUE(w.connected);
+        if (toFile) {
+            w.DisplayAsText = 1;
+            w.DisplayToFile = 1;
+            w.ResultFile = std::fopen(path.c_str(), "wb");
+            w.ResultFileName = QString::fromStdString(path);
+        }
+        RunRecorder r;
+        RunBatch(w, r, "select abs(-9223372036854775807 - 1); select 2");
+        ASSERT_EQ(r.Statements.size(), 2u) << "the run goes on after the failed result";
+        const auto& s = r.Statements[0];
+        EXPECT_EQ(s.Result.FetchFailed, 1);
+        EXPECT_EQ(s.Result.Succeeded, 0);
+        EXPECT_TRUE(s.Rows.empty());
+        EXPECT_EQ(r.Message(0), "[SQLite]integer overflow (1)");
+        EXPECT_EQ(r.Message(1), "（所影响的行数为 1 行）");
+        EXPECT_EQ(w.RunFetchFailed, 1);
+        EXPECT_EQ(r.End.RowsText.toStdString(), "共返回结果行数：1 ( 读取结果时发生错误，结果不完整 )");
+        EXPECT_TRUE(r.End.MessagesToFront);
+        if (toFile) {
+            EXPECT_EQ(r.FileReport.value(4), "（读取结果时发生错误，结果不完整）") << r.FileReport.join('|').toStdString();
+        }
+    }
+}
+
 TEST_P(EngineRunTest, ManualCommitLeavesATransactionNote)
 {
     TestWindow w(Dsn());

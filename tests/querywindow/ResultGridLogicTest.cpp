@@ -278,7 +278,11 @@ TEST(ResultGridSort, ALargeGridSortedOnManyThreadsPutsTiesWhereTheRecursiveSortD
 {
     constexpr int n = 200000;
     std::mt19937 random(11);
-    const std::vector<std::string> texts{"b", "a", "张", "李", "", "ab", "10", "9", "-3", "2.50"};
+    // Texts longer than a key's first 8 bytes as well, some alike in those bytes, so that every
+    // worker's converted bytes are read.
+    const std::vector<std::string> texts{"b",  "a",  "张", "李", "", "ab", "10", "9", "-3", "2.50",
+                                         "abcdefgh-longer-1", "abcdefgh-longer-2", "abcdefgh", "中华人民共和国",
+                                         "中华人民共和国万岁", "中华人民共和国成立"};
     const std::vector<std::string> numbers{"10", "9", "-3", "2.50", "", "0", "7", "-12", "2.5", "100"};
     for (const bool numeric : {false, true}) {
         const std::vector<std::string>& words = numeric ? numbers : texts;

@@ -1,5 +1,6 @@
 #include "MuliThread.h"
 #include "ODBCIntf.h"
+#include "QueryWindowConnection.h"
 #include "TestConnection.h"
 #include "TestDsn.h"
 
@@ -1102,6 +1103,33 @@ TEST(EngineRendering, AValueTheFetchChangedIsReadAgainOrNamedInTheMessages)
     EXPECT_EQ(r.Statements[1].Rows, (std::vector<std::vector<std::string>>{{"07:05:09", "42"}, {"07:05:10", "0"}}));
     EXPECT_EQ(r.Message(1), "（所影响的行数为 2 行）\n第 1 行的值已被驱动程序改变：Fractional truncation\n"
                             "第 2 行第 2 列的值已被驱动程序改变：Numeric value out of range");
+}
+
+// A connection lost in ways no driver here shows: a statement refused with SQLSTATE 08003 while
+// the driver does not call the connection dead, and a commit the driver reports as done on a
+// connection it calls dead right after.
+TEST(EngineLostConnection, AStatementRefusedFor08003AndACommitOnAConnectionThenDead)
+{
+    std::ofstream(TestDsn::DsnFile(), std::ios::app) << "\n[TarnvaleLoser]\nDriver=" TV_LOST_CONNECTION_DRIVER "\n";
+    TestWindow w("TarnvaleLoser");
+    ASSERT_TRUE(w.connected);
+    w.AutoCommit = 0;
+    w.TransactionState = TransactionStates::MayBeOpen;
+
+    RunRecorder r;
+    RunBatch(w, r, "update t set n = 1");
+    ASSERT_EQ(r.Statements.size(), 1u);
+    // The driver's text (as the error text routine frames it), and what the user can do.
+    EXPECT_EQ(r.Message(0), "\rConnection does not exist\r\n"
+                            "与数据库的连接已经断开。请用“新建查询”或“文件 > 连接”打开新的窗口重新连接。");
+    EXPECT_TRUE(w.TransactionLost) << "the open transaction went with the connection";
+
+    // The commit reports success; the connection is dead after it: nothing was committed.
+    w.TransactionLost = false;
+    QString message;
+    EXPECT_EQ(QueryWindowConnection::EndTransaction(w, true, &message), QueryWindowConnection::TransactionEnd::Lost);
+    EXPECT_EQ(w.TransactionState, TransactionStates::None);
+    EXPECT_FALSE(w.TransactionLost);
 }
 
 TEST(EngineRendering, PostgreSQLTypesAndKinds)

@@ -29,6 +29,12 @@ namespace {
 
 QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+// A driver's text that met a lost connection, with the line that says what the user can do.
+QString WithLostConnectionText(const QString& driverText, bool lost)
+{
+    return lost ? driverText + QLatin1Char('\n') + QueryWindowConnection::LostConnectionText() : driverText;
+}
+
 QString RowCountMessage(long long n) { return QStringLiteral("（所影响的行数为 %1 行）").arg(n); }
 
 // Rows from which a result's release is worth merging the freed memory at once.
@@ -301,9 +307,9 @@ bool MuliThread::RunStatement(std::size_t i, ResultFileSink* file)
         // The text first: asking the connection whether it is dead clears its diagnostics.
         std::string text;
         ODBCIntf::GetODBCErrorText(w.hEnv, w.hDbc, stmt, nullptr, 0, text);
-        QueryWindowConnection::NoteLostConnection(w, allocated ? stmt : SQL_NULL_HSTMT);
+        const bool lost = QueryWindowConnection::NoteLostConnection(w, allocated ? stmt : SQL_NULL_HSTMT);
         w.LastErrorText = Utf8(text);
-        message_ = w.LastErrorText;
+        message_ = WithLostConnectionText(w.LastErrorText, lost);
         w.Results[i] = OneColumnResult(false, false);
         return false;
     };
@@ -405,11 +411,11 @@ bool MuliThread::RunStatement(std::size_t i, ResultFileSink* file)
     if (w.RetCode == SQL_ERROR) {
         std::string text;
         U_pub::GetDiagMessage(SQL_HANDLE_STMT, stmt, text);
-        QueryWindowConnection::NoteLostConnection(w, stmt);
+        const bool lost = QueryWindowConnection::NoteLostConnection(w, stmt);
         closeCursor();
         if (file) file->EndResultSet();
         w.LastErrorText = Utf8(text);
-        message_ = w.LastErrorText;
+        message_ = WithLostConnectionText(w.LastErrorText, lost);
         w.Results[i] = OneColumnResult(false, false);
         // The sink has the result's header already: what it holds of the result ends here.
         w.Results[i]->FetchFailed = 1;
@@ -481,10 +487,11 @@ bool MuliThread::RunStatement(std::size_t i, ResultFileSink* file)
     const bool stopped = ok && StopRequested();
     // The rows read before a failed fetch stay; the message says why the rest is missing.
     std::string fetchError;
+    bool fetchLost = false;
     if (!ok && w.RetCode != SQL_NO_DATA) {
         U_pub::GetDiagMessage(SQL_HANDLE_STMT, stmt, fetchError);
         if (fetchError.empty()) ODBCIntf::GetODBCErrorText(w.hEnv, w.hDbc, stmt, nullptr, 0, fetchError);
-        QueryWindowConnection::NoteLostConnection(w, stmt);
+        fetchLost = QueryWindowConnection::NoteLostConnection(w, stmt);
     }
     closeCursor();
     if (file) file->EndResultSet();
@@ -522,7 +529,7 @@ bool MuliThread::RunStatement(std::size_t i, ResultFileSink* file)
         w.RunFetchFailed = 1;
         w.LastErrorText = Utf8(fetchError);
         message_ = FetchFailedNote + QStringLiteral(":（已查询到的行数为 %1 行）").arg(w.StatementRows) +
-                   QLatin1Char('\n') + w.LastErrorText + changed;
+                   QLatin1Char('\n') + WithLostConnectionText(w.LastErrorText, fetchLost) + changed;
         return false;
     }
     message_ = RowCountMessage(w.StatementRows) + changed;

@@ -98,9 +98,18 @@ void MarkTransactionLost(QueryWindowState& w)
     if (w.TransactionState == TransactionStates::MayBeOpen) w.TransactionLost = true;
 }
 
-void NoteLostConnection(QueryWindowState& w, SQLHSTMT stmt)
+bool NoteLostConnection(QueryWindowState& w, SQLHSTMT stmt)
 {
-    if (ConnectionLost(w.hDbc, stmt)) MarkTransactionLost(w);
+    if (!ConnectionLost(w.hDbc, stmt)) return false;
+    MarkTransactionLost(w);
+    return true;
+}
+
+const QString& LostConnectionText()
+{
+    static const QString text =
+        QStringLiteral("与数据库的连接已经断开。请用“新建查询”或“文件 > 连接”打开新的窗口重新连接。");
+    return text;
 }
 
 TransactionEnd EndTransaction(QueryWindowState& w, bool commit, QString* message)

@@ -22,8 +22,12 @@ void ApplyCommitMode(QueryWindowState& window, SQLHDBC dbc, bool autoCommit);
 bool ConnectionLost(SQLHDBC dbc, SQLHSTMT stmt);
 // The connection is lost: a transaction that may have been open is gone with it.
 void MarkTransactionLost(QueryWindowState& window);
-// After a failed call: marks the transaction lost when the call met a lost connection.
-void NoteLostConnection(QueryWindowState& window, SQLHSTMT stmt);
+// After a failed call: marks the transaction lost when the call met a lost connection, and tells
+// whether it did.
+bool NoteLostConnection(QueryWindowState& window, SQLHSTMT stmt);
+// Said beside the driver's text of a call that met a lost connection: the window's connection
+// stays lost, and a new window connects again.
+const QString& LostConnectionText();
 
 enum class TransactionEnd {
     Ended,  // committed or rolled back; the state is 0

@@ -578,11 +578,11 @@ bool AppendTypedValue(std::string_view v, SQLSMALLINT valueType, const RenderCon
         break;
     }
     case SQL_C_TIME: {
-        // A time or a duration of the database's own (MariaDB's up to 838 hours, signed) with a
-        // fraction of a second: shown without it where the kind shows none, as a bound time is.
-        // A database that keeps any value shows its text as stored.
+        // A time or a duration that is read as text for its range (MariaDB's up to 838 hours,
+        // signed) with a fraction of a second: shown without it where the kind shows none, as a
+        // bound time is. Any other time text shows as it stands.
         const std::size_t point = v.find('.');
-        if (c.KeepsAnyValue || !ShowsNoFraction(c.Kind) || point == std::string_view::npos ||
+        if (!c.TimesAsText || !ShowsNoFraction(c.Kind) || point == std::string_view::npos ||
             !WrittenAsDuration(v.substr(0, point)) || point + 1 == v.size() ||
             v.find_first_not_of("0123456789", point + 1) != std::string_view::npos)
             break;

@@ -1,8 +1,9 @@
 #include "ResultFileSink.h"
 
+#include "SystemText.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include <unistd.h>
 
@@ -13,7 +14,7 @@ ResultFileSink::ResultFileSink(std::FILE* file)
     if (file && std::fflush(file) == 0) fd_ = fileno(file);
     if (fd_ < 0) {
         ok_ = false;
-        error_ = std::strerror(file ? errno : EBADF);
+        error_ = SystemText::Reason(file ? errno : EBADF).toStdString();
     }
     buffer_.reserve(WriteBytes + (WriteBytes >> 4));
 }
@@ -34,7 +35,7 @@ void ResultFileSink::Write()
         }
         if (n < 0 && errno == EINTR) continue;
         ok_ = false;
-        error_ = std::strerror(n < 0 ? errno : ENOSPC);
+        error_ = SystemText::Reason(n < 0 ? errno : ENOSPC).toStdString();
         break;
     }
     rowsWritten_ += static_cast<std::int32_t>(std::upper_bound(rowEnds_.begin(), rowEnds_.end(), done) - rowEnds_.begin());

@@ -1,6 +1,7 @@
 #include "SqlScriptFile.h"
 
 #include "FileReplacement.h"
+#include "SystemText.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -89,12 +90,12 @@ ReadResult Read(const QString& path)
     ReadResult result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.Error = file.errorString();
+        result.Error = SystemText::InChinese(file.errorString());
         return result;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        result.Error = file.errorString();
+        result.Error = SystemText::InChinese(file.errorString());
         return result;
     }
     result.Ok = true;

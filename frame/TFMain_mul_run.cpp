@@ -5,11 +5,14 @@
 #include "ResultFileName.h"
 #include "Settings.h"
 #include "StatusPanelBar.h"
+#include "SystemText.h"
 #include "TFMain.h"
 
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTimer>
+
+#include <cerrno>
 
 // ---- run, stop and display modes ----
 
@@ -199,7 +202,7 @@ bool TFMain_mul::StartRunToFile(TFMain& w, const QString& name)
     w.ResultFileName = name;
     std::FILE* file = std::fopen(QFile::encodeName(name).constData(), "wb");
     if (!file) {
-        const QString error = name + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        const QString error = name + QStringLiteral(": ") + SystemText::Reason(errno);
         ReportStartFailure(w, error, {QString(), QStringLiteral("下列文件保存失败:"), QString(), error});
         return false;
     }

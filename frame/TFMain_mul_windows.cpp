@@ -257,10 +257,18 @@ void TFMain_mul::ShowQueryWindow(TFMain* window)
     const QSize size = QueryWindowGeometry::DesignedSize.boundedTo(area);
     if (QueryWindowCount() == 1) cascadeIndex_ = 0;
     const int step = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
-    sub->resize(size);
-    sub->move(QueryWindowGeometry::CascadePosition(cascadeIndex_++, size, area, step));
+    const QRect place(QueryWindowGeometry::CascadePosition(cascadeIndex_++, size, area, step), size);
+    sub->setGeometry(place);
     sub->show();
     MdiArea->setActiveSubWindow(sub);
+    // Beside a maximised window the toolkit maximises the new one while showing it, which leaves it
+    // marked maximised at its restored place, without a title bar: it is maximised again here, to
+    // fill the area, and restores to its cascade place.
+    if (sub->isMaximized() && sub->geometry() != MdiArea->viewport()->rect()) {
+        sub->showNormal();
+        sub->setGeometry(place);
+        sub->showMaximized();
+    }
 }
 
 void TFMain_mul::RegisterQueryWindow(TFMain* window)

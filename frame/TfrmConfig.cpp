@@ -4,6 +4,7 @@
 #include "OptionsChoices.h"
 #include "Prompter.h"
 #include "Settings.h"
+#include "SystemText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -158,7 +159,7 @@ void TfrmConfig::btnOKClick()
     const OptionsChoices::Outcome outcome = OptionsChoices::Apply(c);
     if (!outcome.Written)
         Prompter::Current().Message(QStringLiteral("选项未能写入设置文件，只在本次运行中有效。") + QStringLiteral("\n\n") +
-                                        Settings::IniPath() + QStringLiteral(": ") + outcome.Error,
+                                        Settings::IniPath() + QStringLiteral(": ") + SystemText::InChinese(outcome.Error),
                                     windowTitle(), Prompter::Icon::Exclamation, Prompter::Ok);
     accept();
 }

@@ -1,5 +1,7 @@
 #include "FileReplacement.h"
 
+#include "SystemText.h"
+
 #include <cerrno>
 
 #include <unistd.h>
@@ -20,7 +22,7 @@ FileReplacement::FileReplacement(const QString& path) : file_(path) {}
 
 bool FileReplacement::Fail()
 {
-    error_ = file_.errorString();
+    error_ = SystemText::InChinese(file_.errorString());
     file_.cancelWriting();
     return false;
 }
@@ -29,7 +31,7 @@ bool FileReplacement::Open()
 {
     // Unbuffered: every write reaches the file at once, so its failure is seen where it happens.
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        error_ = file_.errorString();
+        error_ = SystemText::InChinese(file_.errorString());
         return false;
     }
     return true;
@@ -53,12 +55,12 @@ bool FileReplacement::Commit()
     // hold must not take the old file's place.
     const int fd = file_.handle();
     if ((Sync() ? Sync()(fd) : ::fsync(fd)) != 0) {
-        error_ = qt_error_string(errno);
+        error_ = SystemText::Reason(errno);
         file_.cancelWriting();
         return false;
     }
     if (!file_.commit()) {
-        error_ = file_.errorString();
+        error_ = SystemText::InChinese(file_.errorString());
         return false;
     }
     return true;

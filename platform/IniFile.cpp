@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "FileReplacement.h"
+#include "SystemText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,12 +34,12 @@ bool IniFile::Load()
     exists_ = true;
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly)) {
-        error_ = file.errorString();
+        error_ = SystemText::InChinese(file.errorString());
         return false;
     }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        error_ = file.errorString();
+        error_ = SystemText::InChinese(file.errorString());
         return false;
     }
     Parse(bytes);

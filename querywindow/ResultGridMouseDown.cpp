@@ -7,7 +7,8 @@
 
 #include <QApplication>
 
-void HandleResultGridMouseDown(TQryResult_Tesk& result, ResultGrid& grid, Qt::MouseButton button, int x, int y)
+void HandleResultGridMouseDown(TQryResult_Tesk& result, ResultGrid& grid, Qt::MouseButton button, int x, int y,
+                               const std::function<void(int)>& sorted)
 {
     if (button != Qt::LeftButton) return;
     int row = -1, col = -1;
@@ -19,14 +20,16 @@ void HandleResultGridMouseDown(TQryResult_Tesk& result, ResultGrid& grid, Qt::Mo
         if (static_cast<std::size_t>(col) >= result.Columns.size() || !model || model->Sorting()) return;
         const bool numeric = result.Columns[static_cast<std::size_t>(col)].Numeric != 0;
         const bool ascending = ResultGridSort::HeaderClickAscending(result, col);
-        // A cell that is not a number leaves the rows as they were; nothing is said.
+        // A cell that is not a number leaves the rows as they were; the caller says so.
         if (model->rowCount() >= ResultGridModel::BackgroundSortRows) {
+            if (sorted) QObject::connect(model, &ResultGridModel::SortFinished, &grid, sorted, Qt::SingleShotConnection);
             model->StartSortByColumn(col, ascending, numeric);
             return;
         }
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        model->SortByColumn(col, ascending, numeric);
+        const int outcome = model->SortByColumn(col, ascending, numeric);
         QApplication::restoreOverrideCursor();
+        if (sorted) sorted(outcome);
         return;
     }
     if (col == 0) {

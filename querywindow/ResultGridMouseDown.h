@@ -5,8 +5,12 @@
 
 #include <Qt>
 
+#include <functional>
+
 class ResultGrid;
 class TQryResult_Tesk;
 
-// x, y: the grid's own coordinates.
-void HandleResultGridMouseDown(TQryResult_Tesk& result, ResultGrid& grid, Qt::MouseButton button, int x, int y);
+// x, y: the grid's own coordinates. sorted is told how a header click's sort ended (0, or -1 when
+// a cell that is not a number stopped it), at once or when a background sort finishes.
+void HandleResultGridMouseDown(TQryResult_Tesk& result, ResultGrid& grid, Qt::MouseButton button, int x, int y,
+                               const std::function<void(int)>& sorted = {});

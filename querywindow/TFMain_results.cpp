@@ -31,6 +31,8 @@ namespace {
 constexpr Qt::KeyboardModifiers ShiftCtrlAlt = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
 const QString ExportCaption = QStringLiteral("提示");
+// A header click's sort that a value not a number stopped: the rows kept their order.
+const QString SortStoppedText = QStringLiteral("该列中有不是数字的值，未排序");
 
 QString Moment(const QDateTime& t) { return t.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
 
@@ -130,7 +132,15 @@ void TFMain::ResultGridKeyDown(ResultGrid* sender, int& key, Qt::KeyboardModifie
 void TFMain::ResultGridMouseDown(ResultGrid* sender, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
 {
     TQryResult_Tesk* r = ResultOfGrid(sender);
-    if (r) HandleResultGridMouseDown(*r, *sender, button, x, y);
+    if (!r) return;
+    const QPointer<ResultGrid> grid(sender);
+    HandleResultGridMouseDown(*r, *sender, button, x, y, [this, grid](int outcome) {
+        if (outcome != 0) {
+            StatusBar1->SetPanelText(0, SortStoppedText);
+        } else if (grid && StatusBar1->PanelText(0) == SortStoppedText) {
+            ResultGridEnter(grid);
+        }
+    });
 }
 
 void TFMain::PageControl_resultChange()

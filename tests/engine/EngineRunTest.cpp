@@ -1,5 +1,6 @@
 #include "MuliThread.h"
 #include "ODBCIntf.h"
+#include "QueryWindowConnection.h"
 #include "TestConnection.h"
 #include "TestDsn.h"
 
@@ -394,7 +395,7 @@ TEST_P(EngineRunTest, AFullDiskEndsTheRunAtTheFirstFailedWrite)
     ASSERT_EQ(r.Statements.size(), 1u) << "the run went on after the failed write";
     EXPECT_LT(w.StatementRows, rows) << "every row was fetched after the failed write";
     EXPECT_EQ(r.Statements[0].Result.RowCount, 0);
-    EXPECT_EQ(r.Message(0), "（所影响的行数为 0 行）\n/dev/full: " + QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_EQ(r.Message(0), "（所影响的行数为 0 行）\n/dev/full: 磁盘空间不足");
     EXPECT_EQ(r.End.RowsText, "共返回结果行数：0");
     EXPECT_EQ(r.FileReport, (QStringList{"", "下列文件保存失败:", "", "/dev/full"}));
     EXPECT_EQ(w.ResultFile, nullptr);
@@ -540,7 +541,9 @@ TEST_P(EngineRunTest, AFetchThatFailsAfterTheFirstRowsKeepsThemAndSaysTheyEndThe
         cases.push_back({"a killed session", TestDsn::PostgreSQLBatches,
                          "select n from generate_series(1, 1000) n "
                          "where n <> 250 or pg_terminate_backend(pg_backend_pid()); select 2",
-                         hundreds, "FATAL: terminating connection due to administrator command;\nThe connection has been lost",
+                         hundreds,
+                         "FATAL: terminating connection due to administrator command;\nThe connection has been lost\n"
+                         "与数据库的连接已经断开。请用“新建查询”或“文件 > 连接”打开新的窗口重新连接。",
                          nullptr, nullptr});
     } else {
         cases.push_back({"a failing row", TestDsn::SQLiteStep,
@@ -596,6 +599,39 @@ TEST_P(EngineRunTest, AFetchThatFailsAfterTheFirstRowsKeepsThemAndSaysTheyEndThe
                                                  QString::fromStdString(path) + "  " + QString::number(bytes.size()) +
                                                      "  字节",
                                                  "（读取结果时发生错误，结果不完整）"}));
+        }
+    }
+}
+
+// A fetch that fails on the very first row: no row is shown as the result, and the run's texts
+// say that a result is incomplete, in the window and in the file alike.
+TEST(EngineFirstFetch, AFailedFirstFetchSaysTheResultIsIncomplete)
+{
+    const std::string path = TestDsn::ScratchDir() + "/first-fetch.txt";
+    for (const bool toFile : {false, true}) {
+        SCOPED_TRACE(toFile ? "file" : "window");
+        TestWindow w(TestDsn::SQLiteStep);
+        ASSERT_TRUE(w.connected);
+        if (toFile) {
+            w.DisplayAsText = 1;
+            w.DisplayToFile = 1;
+            w.ResultFile = std::fopen(path.c_str(), "wb");
+            w.ResultFileName = QString::fromStdString(path);
+        }
+        RunRecorder r;
+        RunBatch(w, r, "select abs(-9223372036854775807 - 1); select 2");
+        ASSERT_EQ(r.Statements.size(), 2u) << "the run goes on after the failed result";
+        const auto& s = r.Statements[0];
+        EXPECT_EQ(s.Result.FetchFailed, 1);
+        EXPECT_EQ(s.Result.Succeeded, 0);
+        EXPECT_TRUE(s.Rows.empty());
+        EXPECT_EQ(r.Message(0), "[SQLite]integer overflow (1)");
+        EXPECT_EQ(r.Message(1), "（所影响的行数为 1 行）");
+        EXPECT_EQ(w.RunFetchFailed, 1);
+        EXPECT_EQ(r.End.RowsText.toStdString(), "共返回结果行数：1 ( 读取结果时发生错误，结果不完整 )");
+        EXPECT_TRUE(r.End.MessagesToFront);
+        if (toFile) {
+            EXPECT_EQ(r.FileReport.value(4), "（读取结果时发生错误，结果不完整）") << r.FileReport.join('|').toStdString();
         }
     }
 }
@@ -923,6 +959,33 @@ TEST(EngineRendering, AValueTheFetchChangedIsReadAgainOrNamedInTheMessages)
     EXPECT_EQ(r.Statements[1].Rows, (std::vector<std::vector<std::string>>{{"07:05:09", "42"}, {"07:05:10", "0"}}));
     EXPECT_EQ(r.Message(1), "（所影响的行数为 2 行）\n第 1 行的值已被驱动程序改变：Fractional truncation\n"
                             "第 2 行第 2 列的值已被驱动程序改变：Numeric value out of range");
+}
+
+// A connection lost in ways no driver here shows: a statement refused with SQLSTATE 08003 while
+// the driver does not call the connection dead, and a commit the driver reports as done on a
+// connection it calls dead right after.
+TEST(EngineLostConnection, AStatementRefusedFor08003AndACommitOnAConnectionThenDead)
+{
+    std::ofstream(TestDsn::DsnFile(), std::ios::app) << "\n[TarnvaleLoser]\nDriver=" TV_LOST_CONNECTION_DRIVER "\n";
+    TestWindow w("TarnvaleLoser");
+    ASSERT_TRUE(w.connected);
+    w.AutoCommit = 0;
+    w.TransactionState = TransactionStates::MayBeOpen;
+
+    RunRecorder r;
+    RunBatch(w, r, "update t set n = 1");
+    ASSERT_EQ(r.Statements.size(), 1u);
+    // The driver's text (as the error text routine frames it), and what the user can do.
+    EXPECT_EQ(r.Message(0), "\rConnection does not exist\r\n"
+                            "与数据库的连接已经断开。请用“新建查询”或“文件 > 连接”打开新的窗口重新连接。");
+    EXPECT_TRUE(w.TransactionLost) << "the open transaction went with the connection";
+
+    // The commit reports success; the connection is dead after it: nothing was committed.
+    w.TransactionLost = false;
+    QString message;
+    EXPECT_EQ(QueryWindowConnection::EndTransaction(w, true, &message), QueryWindowConnection::TransactionEnd::Lost);
+    EXPECT_EQ(w.TransactionState, TransactionStates::None);
+    EXPECT_FALSE(w.TransactionLost);
 }
 
 TEST(EngineRendering, PostgreSQLTypesAndKinds)

@@ -193,15 +193,13 @@ TEST(ResultRendering, DriverTextShowsByTheTypeOnlyWhereItIsExactlyAValueOfIt)
         {SQL_C_DOUBLE, 20, "1.2:", "1.2:"}, {SQL_C_DOUBLE, 20, "1.", "1"}, {SQL_C_LONG, 20, "12:", "12:"},
     };
     for (const Case& c : cases) {
-        // The text of a database that keeps any value in any column.
         RenderContext ctx;
         ctx.Kind = c.kind;
-        ctx.KeepsAnyValue = true;
         std::string out;
         AppendValueText(c.text, c.type, ctx, out);
         EXPECT_EQ(out, c.shown) << c.text << " as C type " << c.type << ", kind " << c.kind;
     }
-    // A time the database keeps as a time or a duration loses its fraction as a bound time does,
+    // A time read as text for its range (a duration) loses its fraction as a bound time does,
     // where the kind shows none; anything else that is no time stays as it is.
     for (const auto& [text, kind, shown] : std::vector<std::tuple<const char*, TDbmsKind, const char*>>{
              {"07:05:09.5", 20, "07:05:09"}, {"-838:59:59.000", 7, "-838:59:59"}, {"100:00:00.25", 7, "100:00:00"},
@@ -209,6 +207,7 @@ TEST(ResultRendering, DriverTextShowsByTheTypeOnlyWhereItIsExactlyAValueOfIt)
              {"07:05:09.5x", 20, "07:05:09.5x"}, {"a7:05:09.5", 20, "a7:05:09.5"}}) {
         RenderContext ctx;
         ctx.Kind = kind;
+        ctx.TimesAsText = true;
         std::string out;
         AppendValueText(text, SQL_C_TIME, ctx, out);
         EXPECT_EQ(out, shown) << text << ", kind " << kind;
@@ -437,7 +436,7 @@ TEST(ResultFileSink, AFailedWriteStopsTheSinkAndCountsTheRowsWrittenWhole)
     failing.EndResultSet();
     EXPECT_FALSE(failing.Ok());
     EXPECT_EQ(failing.RowsWritten(), 0);
-    EXPECT_EQ(failing.ErrorText(), std::strerror(ENOSPC));
+    EXPECT_EQ(failing.ErrorText(), "磁盘空间不足");
     std::fclose(full);
 
     // A file that may not grow past 18 bytes takes the header (5 bytes), two rows (5 each) and
@@ -453,7 +452,7 @@ TEST(ResultFileSink, AFailedWriteStopsTheSinkAndCountsTheRowsWrittenWhole)
     }
     EXPECT_FALSE(limited.Ok());
     EXPECT_EQ(limited.RowsWritten(), 2);
-    EXPECT_EQ(limited.ErrorText(), std::strerror(EFBIG));
+    EXPECT_EQ(limited.ErrorText(), "文件太大");
     EXPECT_EQ(FileBytes(f), "\"a\"\r\n1,x\r\n2,x\r\n3,x");
     std::fclose(f);
 }

@@ -12,6 +12,7 @@
 #include "OdbcAdministrator.h"
 #include "OstrelLibrary.h"
 #include "ProgramIcon.h"
+#include "QueryWindowGeometry.h"
 #include "RecordingOpener.h"
 #include "ResultGrid.h"
 #include "ResultPageControl.h"
@@ -522,6 +523,48 @@ TEST_F(FrameCommands, ObjectBrowserPanelShowAndHide)
     frame->resize(900, 600);
     Settle();
     EXPECT_EQ(frame->TreeView_dbObject->height(), frame->panel_DbObject->height() - 30);
+}
+
+TEST_F(FrameCommands, NewQueryBesideAMaximisedWindowIsShownWholeAsTheFrameSaysItIs)
+{
+    frame->resize(1400, 900);
+    Settle();
+    TFMain* first = OpenSQLite();
+    ASSERT_NE(first, nullptr);
+    QMdiSubWindow* firstSub = frame->SubWindowOf(first);
+    firstSub->showMaximized();
+    Settle();
+    ASSERT_TRUE(firstSub->isMaximized());
+
+    // Ctrl+N's command, as the user gives it.
+    frame->mainmenu_file_newsqlfile->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return frame->QueryWindows().size() == 2; }, 10000));
+    Settle();
+    TFMain* second = frame->ActiveQueryWindow();
+    ASSERT_NE(second, first);
+    QMdiSubWindow* secondSub = frame->SubWindowOf(second);
+    const QRect area = frame->MdiArea->viewport()->rect();
+
+    // Maximised, as the window before it was: it fills the area, the frame's title names it in
+    // brackets and the menu bar carries its buttons.
+    EXPECT_TRUE(secondSub->isMaximized());
+    EXPECT_EQ(secondSub->geometry(), area);
+    EXPECT_TRUE(frame->windowTitle().contains("[" + second->windowTitle() + "]"))
+        << frame->windowTitle().toStdString();
+    const QWidget* buttons = frame->menuBar()->cornerWidget(Qt::TopRightCorner);
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_TRUE(buttons->isVisible());
+    // The window behind it does not show through.
+    EXPECT_EQ(frame->MdiArea->subWindowList(QMdiArea::StackingOrder).constLast(), secondSub);
+
+    // Restored, it has its title bar and the frame's title goes back to its own.
+    secondSub->showNormal();
+    Settle();
+    EXPECT_FALSE(secondSub->isMaximized());
+    EXPECT_FALSE(frame->windowTitle().contains("["));
+    EXPECT_GT(secondSub->widget()->geometry().top(), 0) << "the title bar is above the window's content";
+    EXPECT_EQ(secondSub->size(), QueryWindowGeometry::DesignedSize.boundedTo(area.size()));
+    EXPECT_TRUE(area.contains(secondSub->geometry()));
 }
 
 TEST_F(FrameCommands, CascadeAndTilingsArrangeTheWindows)

@@ -9,6 +9,7 @@
 #include "KeywordTables.h"
 #include "MuliThread.h"
 #include "ObjectBrowserNodes.h"
+#include "OwnPgServer.h"
 #include "OstrelLibrary.h"
 #include "ProgramGlobals.h"
 #include "ProgramStart.h"
@@ -57,6 +58,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -1017,7 +1019,7 @@ TEST_F(ProgramTest, ARunThatCannotStartLeavesTheWindowIdle)
     Settle();
     ASSERT_EQ(prompter.Prompts.size(), 2u);
     EXPECT_EQ(prompter.Prompts[0].Caption, "保存查询结果");
-    EXPECT_TRUE(prompter.Prompts[1].Text.startsWith(unwritable + ".txt: ")) << prompter.Prompts[1].Text.toStdString();
+    EXPECT_EQ(prompter.Prompts[1].Text, unwritable + ".txt: 是文件夹");
     EXPECT_EQ(prompter.Prompts[1].Icon, Prompter::Icon::Error);
     EXPECT_EQ(prompter.Prompts[1].Caption, " Tarnvale");
     EXPECT_EQ(w->RunCounter, 0);
@@ -1028,6 +1030,46 @@ TEST_F(ProgramTest, ARunThatCannotStartLeavesTheWindowIdle)
     EXPECT_FALSE(w->ToolButton_stop->isEnabled());
     EXPECT_TRUE(frame->ToolButton_run->isEnabled());
     EXPECT_FALSE(frame->ToolButton_stop->isEnabled());
+}
+
+// The server restarted under an open window: its connection stays dead, and every later run says
+// so in plain words beside the driver's text, with the way to a new connection.
+TEST_F(ProgramTest, AfterTheServerRestartedEveryRunSaysTheConnectionIsLostAndHowToConnectAgain)
+{
+    OwnPgServer server;
+    ASSERT_TRUE(server.Ok());
+    StartConnected(QString::fromLatin1(server.Dsn()), "postgres");
+    TFMain* w = Window(0);
+    const QString lost = QStringLiteral("与数据库的连接已经断开。请用“新建查询”或“文件 > 连接”打开新的窗口重新连接。");
+    w->RichEdit_sql->setPlainText("SELECT 1 AS one");
+    frame->ToolButton_run->trigger();
+    ASSERT_TRUE(WaitRunEnd(w));
+    EXPECT_FALSE(Messages(w).contains(lost));
+
+    ASSERT_TRUE(server.Restart());
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        frame->ToolButton_run->trigger();
+        ASSERT_TRUE(WaitRunEnd(w));
+        const QStringList messages = Messages(w);
+        EXPECT_TRUE(messages.contains(lost)) << messages.join('\n').toStdString();
+        // The driver's own text stays.
+        EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
+                                [&](const QString& line) { return !line.isEmpty() && line != lost; }))
+            << messages.join('\n').toStdString();
+    }
+
+    // New query connects again.
+    frame->ToolButton_newsql->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return frame->QueryWindows().size() == 2; }, 10000));
+    TFMain* fresh = Active();
+    ASSERT_NE(fresh, w);
+    fresh->RichEdit_sql->setPlainText("SELECT 1 AS one");
+    frame->ToolButton_run->trigger();
+    ASSERT_TRUE(WaitRunEnd(fresh));
+    EXPECT_FALSE(Messages(fresh).contains(lost)) << Messages(fresh).join('\n').toStdString();
+    CloseWindow(fresh);
+    CloseWindow(w);
 }
 
 } // namespace

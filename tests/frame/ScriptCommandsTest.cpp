@@ -212,8 +212,7 @@ TEST_F(ScriptCommands, AScriptThatCannotBeReadOrACancelledDialogChangesNothing)
     chooser.Accept(missing);
     frame->ToolButton_opensql->trigger();
     ASSERT_EQ(prompter.Prompts.size(), 1u);
-    EXPECT_TRUE(prompter.Prompts[0].Text.startsWith(missing + QStringLiteral(": "))) << prompter.Prompts[0].Text.toStdString();
-    EXPECT_GT(prompter.Prompts[0].Text.size(), missing.size() + 2) << "the system's text follows the name";
+    EXPECT_EQ(prompter.Prompts[0].Text, missing + QStringLiteral(": 文件或文件夹不存在")) << "the system's reason follows the name";
     EXPECT_EQ(prompter.Prompts[0].Icon, Prompter::Icon::Error);
 
     EXPECT_EQ(w->RichEdit_sql->toPlainText(), QStringLiteral("kept"));

@@ -96,9 +96,9 @@ TEST(SystemText, TheSystemsReasonsReadInChinese)
         const char* Reason;
     };
     const Case cases[] = {
-        {ENOSPC, "磁盘空间不足"}, {EACCES, "没有权限"},           {EPERM, "操作不被允许"},
+        {ENOSPC, "磁盘空间不足"}, {EACCES, "没有权限"},           {EPERM, "操作不允许"},
         {EROFS, "只读文件系统"},  {ENOENT, "文件或文件夹不存在"}, {EBUSY, "文件正在使用中"},
-        {ETXTBSY, "文件正在使用中"},
+        {ETXTBSY, "文件正在使用中"}, {ENOTDIR, "路径中的某一级不是文件夹"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Reason);
@@ -122,7 +122,7 @@ TEST(CopyRules, ACopyThatTheSystemRefusesSaysWhyInChineseAndLeavesNoPartOfTheFil
         const char* Reason;
     };
     const Case cases[] = {
-        {"a folder nobody may change", Cause::FolderLocked, "操作不被允许"},
+        {"a folder nobody may change", Cause::FolderLocked, "操作不允许"},
         {"a file larger than the process may write, as on a full disk", Cause::FileTooLarge, "文件太大"},
         {"no folder to copy into", Cause::FolderMissing, "文件或文件夹不存在"},
     };
@@ -247,7 +247,7 @@ TEST(InstallationRecord, AReplacementOrKeptListsThatFailLeaveTheRecordAsItWas)
             done = c.Change(record, &error);
             FileReplacement::SetSync({});
             if (done) break;
-            EXPECT_EQ(error, qt_error_string(EIO)) << "write " << failing;
+            EXPECT_EQ(error, "读写设备出错") << "write " << failing;
             EXPECT_EQ(bytes(), before) << "write " << failing << " failed";
         }
         ASSERT_TRUE(done);

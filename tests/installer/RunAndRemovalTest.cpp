@@ -644,10 +644,10 @@ TEST_F(RunAndRemovalTest, ARemovalThatLeavesPartOfTheInstallationKeepsExactlyTha
             QStringList expected;
             for (const QString& file : files) {
                 EXPECT_TRUE(Present(file)) << file.toStdString();
-                expected << file + "：操作不被允许，未删除";
+                expected << file + "：操作不允许，未删除";
             }
             expected << here.Library(QStringLiteral("libOstrel.so")) + "：" + install + " 中的 Tarnvale 仍在使用它，已保留";
-            expected << install + "：操作不被允许，未删除";
+            expected << install + "：操作不允许，未删除";
             EXPECT_EQ(stayed, expected) << stayed.join(u'\n').toStdString();
             EXPECT_EQ(kept.Folders, (QStringList{here.Environment.RegistryFolder, here.Root() + "/Program Files",
                                                  here.Root() + "/Program Files/Corvane",
@@ -656,7 +656,7 @@ TEST_F(RunAndRemovalTest, ARemovalThatLeavesPartOfTheInstallationKeepsExactlyTha
             EXPECT_FALSE(Present(here.LinkFolder()));
         } else {
             EXPECT_TRUE(kept.Files.isEmpty());
-            EXPECT_EQ(stayed, QStringList{here.LinkFolder() + "：操作不被允许，未删除"});
+            EXPECT_EQ(stayed, QStringList{here.LinkFolder() + "：操作不允许，未删除"});
             EXPECT_EQ(kept.Folders, (QStringList{here.Environment.RegistryFolder, home + "/.local", home + "/.local/share",
                                                  here.Environment.ApplicationsFolder, here.LinkFolder()}));
             EXPECT_FALSE(Present(install));

@@ -650,7 +650,7 @@ TEST_F(WizardTest, ARemovalThatLeavesFilesSaysSoAndThatASecondRemovalTakesTheRes
     }
     QStringList texts = PromptTexts();
     ASSERT_EQ(texts.size(), 2) << texts.join('\n').toStdString();
-    EXPECT_TRUE(texts[0].contains(places.Installed(QStringLiteral("Tarnvale")) + "：操作不被允许，未删除")) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(places.Installed(QStringLiteral("Tarnvale")) + "：操作不允许，未删除")) << texts[0].toStdString();
     EXPECT_TRUE(texts[0].endsWith("安装记录中仍保留着这些文件和文件夹，排除原因后再次卸载即可将它们删除。"));
     EXPECT_TRUE(places.Record().Exists());
 

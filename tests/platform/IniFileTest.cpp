@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
 #include <optional>
 
 namespace {
@@ -196,7 +194,7 @@ TEST_F(IniFileTest, FailuresAreReportedAndLeaveTheFileAlone)
         saved = partly.Save();
     }
     EXPECT_FALSE(saved);
-    EXPECT_EQ(partly.ErrorText(), QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(partly.ErrorText(), "文件太大");
     EXPECT_EQ(TestFiles::Read(Path()), kSample);
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"t.ini"}) << "no file left aside";
 }

@@ -7,7 +7,6 @@
 #include "WidgetTestApp.h"
 
 #include <QAbstractButton>
-#include <QCloseEvent>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -58,9 +57,8 @@ void PressEsc(QDialog& box)
 
 void CloseBox(QDialog& box)
 {
-    // As the window manager's close box does.
-    QCloseEvent event;
-    QCoreApplication::sendEvent(&box, &event);
+    // As the window manager's close box does: the box goes unless its close event is ignored.
+    box.close();
 }
 
 void ExpectStillUp(QDialog& box) { EXPECT_TRUE(box.isVisible()) << "the box went without an answer"; }

@@ -15,8 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -280,7 +278,11 @@ TEST(ResultGridSort, ALargeGridSortedOnManyThreadsPutsTiesWhereTheRecursiveSortD
 {
     constexpr int n = 200000;
     std::mt19937 random(11);
-    const std::vector<std::string> texts{"b", "a", "张", "李", "", "ab", "10", "9", "-3", "2.50"};
+    // Texts longer than a key's first 8 bytes as well, some alike in those bytes, so that every
+    // worker's converted bytes are read.
+    const std::vector<std::string> texts{"b",  "a",  "张", "李", "", "ab", "10", "9", "-3", "2.50",
+                                         "abcdefgh-longer-1", "abcdefgh-longer-2", "abcdefgh", "中华人民共和国",
+                                         "中华人民共和国万岁", "中华人民共和国成立"};
     const std::vector<std::string> numbers{"10", "9", "-3", "2.50", "", "0", "7", "-12", "2.5", "100"};
     for (const bool numeric : {false, true}) {
         const std::vector<std::string>& words = numeric ? numbers : texts;
@@ -466,7 +468,7 @@ TEST(ResultExportFile, ADiskThatTakesOnlyPartOfTheExportKeepsTheOldFile)
             ASSERT_TRUE(limit.Active());
             error = ResultExportFile::Write(path, cells, true);
         }
-        EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(EFBIG)));
+        EXPECT_EQ(error, "文件太大");
         QFile kept(path);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), old);

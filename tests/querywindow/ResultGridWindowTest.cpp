@@ -237,9 +237,64 @@ TEST_P(ResultGridWindow, ANumericColumnHoldingTextKeepsTheGridsOrder)
     EXPECT_EQ(RowNumbers(g), (QStringList{"3", "2", "1"})) << "never half sorted";
     EXPECT_EQ(r.SortColumn, "2");
     EXPECT_EQ(r.SortAscending, 1);
-    EXPECT_TRUE(prompter.Prompts.empty()) << "nothing is said";
+    EXPECT_TRUE(prompter.Prompts.empty()) << "no box: the status bar says it";
     Click(g, 2, 0);
     EXPECT_EQ(r.SortAscending, 0) << "the next click on the same header turns the direction";
+}
+
+// SQLite keeps what was stored in an integer column, text included, and the grid shows it as stored.
+class SQLiteValuesAsStored : public ResultGridWindow {};
+
+// A sort by a number column that meets a value that is not a number keeps the rows as they were
+// and says why in the status bar, for a grid sorted at once and one sorted in the background.
+TEST_P(SQLiteValuesAsStored, ASortStoppedByAValueThatIsNotANumberSaysSo)
+{
+    const QString stopped = QStringLiteral("该列中有不是数字的值，未排序");
+    for (const int n : {4, ResultGridModel::BackgroundSortRows + 10}) {
+        SCOPED_TRACE(n);
+        {
+            TestConnection setup(Dsn(), GetParam().User);
+            ASSERT_TRUE(setup.Ok());
+            setup.Exec("DROP TABLE IF EXISTS tv_grid_nan");
+            setup.Exec("CREATE TABLE tv_grid_nan (seq INTEGER, v INTEGER)");
+            setup.Exec(QStringLiteral("INSERT INTO tv_grid_nan WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                      "FROM s WHERE i < %1) SELECT i, CASE i WHEN 2 THEN 'NaN' WHEN 3 THEN 'abc' "
+                                      "ELSE %1 - i END FROM s")
+                           .arg(n)
+                           .toStdString());
+        }
+        Run(w, "SELECT seq, v FROM tv_grid_nan ORDER BY seq");
+        ResultGrid* g = Grid(0);
+        ASSERT_NE(g, nullptr);
+        ASSERT_EQ(g->RowCount() - 1, n);
+        TQryResult_Tesk& r = *w->Results[0];
+        ASSERT_EQ(r.Columns[2].Numeric, 1) << "an integer column compares as numbers";
+        EXPECT_EQ(g->Model()->Cell(2, 2), "NaN");
+        bool finished = false;
+        QObject::connect(g->Model(), &ResultGridModel::SortFinished, g, [&] { finished = true; });
+
+        Click(g, 2, 0);
+        if (n > 4) {
+            ASSERT_TRUE(WaitUntil([&] { return finished; })) << "the sort did not end";
+        }
+        EXPECT_EQ(g->Model()->Cell(0, 1), "1");
+        EXPECT_EQ(g->Model()->Cell(0, 2), "2") << "the rows keep their order";
+        EXPECT_EQ(g->Model()->Cell(0, n), QString::number(n));
+        EXPECT_EQ(w->StatusBar1->PanelText(0), stopped);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+        // A column of numbers sorts, and the status bar no longer says that it did not.
+        for (int click = 0; click < 2; ++click) {
+            finished = false;
+            Click(g, 1, 0);
+            if (n > 4) {
+                ASSERT_TRUE(WaitUntil([&] { return finished; })) << "the sort did not end";
+            }
+        }
+        EXPECT_EQ(g->Model()->Cell(0, 1), QString::number(n)) << "sorted down by seq";
+        EXPECT_NE(w->StatusBar1->PanelText(0), stopped);
+        EXPECT_TRUE(prompter.Prompts.empty());
+    }
 }
 
 // The demo data source is a SQLite database.
@@ -856,7 +911,7 @@ TEST_P(ResultExport, AnUnwritableFolderKeepsTheOldFileAndSaysWhy)
     w->btnEportClick();
     ASSERT_EQ(prompter.Prompts.size(), 2u);
     const PromptRecord& error = prompter.Prompts[1];
-    EXPECT_EQ(error.Text, path + ": " + qt_error_string(EPERM));
+    EXPECT_EQ(error.Text, path + ": 操作不允许");
     EXPECT_EQ(error.Caption, "提示");
     EXPECT_EQ(error.Icon, Prompter::Icon::Error);
     EXPECT_EQ(Bytes(path), "the user's file");
@@ -1075,6 +1130,8 @@ INSTANTIATE_TEST_SUITE_P(Databases, ClientValuesWindow,
                          [](const testing::TestParamInfo<Driver>& info) { return std::string(info.param.Name); });
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ResultGridWindow, testing::ValuesIn(Drivers),
+                         [](const testing::TestParamInfo<Driver>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(SQLite, SQLiteValuesAsStored, testing::Values(Drivers[0]),
                          [](const testing::TestParamInfo<Driver>& info) { return std::string(info.param.Name); });
 INSTANTIATE_TEST_SUITE_P(SQLite, DemoDataSource, testing::Values(Drivers[0]),
                          [](const testing::TestParamInfo<Driver>& info) { return std::string(info.param.Name); });

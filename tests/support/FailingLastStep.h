@@ -39,8 +39,8 @@ public:
 
     // Whether the step was reached, and for the rename whether the lock took.
     bool Reached() const { return reached_ && (step_ == Step::Sync || (locked_ && locked_->Ok())); }
-    // The system's text of the failure.
-    QString ErrorText() const { return qt_error_string(step_ == Step::Sync ? EIO : EPERM); }
+    // The failure's reason as the programs say it.
+    QString ErrorText() const { return step_ == Step::Sync ? QStringLiteral("读写设备出错") : QStringLiteral("操作不允许"); }
 
     static const char* Name(Step step) { return step == Step::Sync ? "the sync fails" : "the rename fails"; }
 

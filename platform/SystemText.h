@@ -1,4 +1,4 @@
-// The system's reasons in the wizard's Chinese texts: an errno as Chinese words, and a system
+// The system's reasons in Chinese, for both programs: an errno as Chinese words, and a system
 // message (the toolkit's or the C library's English) told by the errno text it carries.
 #pragma once
 

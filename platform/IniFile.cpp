@@ -31,6 +31,11 @@ bool IniFile::Load()
     QFileInfo info(path_);
     if (!info.exists()) return true;
     exists_ = true;
+    // A pipe or a device would hold the read up, or never end it.
+    if (const QString reason = FileReplacement::NotRegularFileReason(path_); !reason.isEmpty()) {
+        error_ = reason;
+        return false;
+    }
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly)) {
         error_ = file.errorString();

@@ -46,6 +46,11 @@ bool FileReplacement::Fail()
 
 bool FileReplacement::Open()
 {
+    // A pipe, a device or a socket would be renamed over and lost, a folder not written at all.
+    if (const QString reason = NotRegularFileReason(file_.fileName()); !reason.isEmpty()) {
+        error_ = reason;
+        return false;
+    }
     // Unbuffered: every write reaches the file at once, so its failure is seen where it happens.
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         error_ = file_.errorString();

@@ -7,6 +7,7 @@
 #include "KeywordLists.h"
 #include "KeywordTables.h"
 #include "LongLineDisplay.h"
+#include "NotRegularFiles.h"
 #include "ObjectBrowserFixture.h"
 #include "SaveFileChoice.h"
 #include "ScriptedFileChooser.h"
@@ -388,6 +389,34 @@ TEST_F(ScriptCommands, TheSaveCommandTellsWhatItCameTo)
     prompter.Answers = {Prompter::Yes};
     EXPECT_EQ(frame->SaveSqlScript(*w), TFMain_mul::ScriptSave::Saved);
     EXPECT_EQ(Bytes(existing), QByteArray("new\r\n"));
+}
+
+TEST_F(ScriptCommands, ASaveOntoWhatIsNotARegularFileIsRefusedAndReplacesNothing)
+{
+    TFMain* w = OpenSQLite();
+    ASSERT_NE(w, nullptr);
+    const QString caption = w->windowTitle();
+    w->RichEdit_sql->setPlainText(QStringLiteral("select 1"));
+    w->RichEdit_sql->document()->setModified(true);
+    for (const NotRegularFiles::Kind& kind : NotRegularFiles::Kinds) {
+        SCOPED_TRACE(kind.Name);
+        const QString path = Path(QString::fromLatin1(kind.Name).replace(' ', '-') + QStringLiteral(".sql"));
+        ASSERT_TRUE(kind.Make(path));
+        const unsigned type = NotRegularFiles::TypeOf(path);
+        prompter.Prompts.clear();
+        // Yes, were a replace question asked.
+        prompter.Answers = {Prompter::Yes};
+        chooser.Accept(path);
+        chooser.Cancel();
+        EXPECT_EQ(frame->SaveSqlScript(*w), TFMain_mul::ScriptSave::Cancelled);
+        ASSERT_EQ(prompter.Prompts.size(), 1u);
+        EXPECT_EQ(prompter.Prompts[0].Text, SaveFileChoice::NotRegularFileRefusal(path));
+        EXPECT_TRUE(prompter.Prompts[0].Text.contains(path));
+        EXPECT_EQ(prompter.Prompts[0].Icon, Prompter::Icon::Error);
+        EXPECT_EQ(NotRegularFiles::TypeOf(path), type);
+        EXPECT_TRUE(w->RichEdit_sql->document()->isModified());
+        EXPECT_EQ(w->windowTitle(), caption);
+    }
 }
 
 TEST_F(ScriptCommands, AFailedSaveKeepsTheOldFileTheModifiedMarkAndTheCaption)

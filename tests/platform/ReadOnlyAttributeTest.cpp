@@ -3,6 +3,7 @@
 // not a write tried.
 #include "ReadOnlyAttribute.h"
 
+#include "NotRegularFiles.h"
 #include "TestDsn.h"
 #include "TestFiles.h"
 
@@ -11,13 +12,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <cstring>
 
 namespace {
 
@@ -62,17 +56,10 @@ TEST_F(ReadOnlyAttributeTest, NothingButARegularFileIsTouched)
     ASSERT_TRUE(QDir().mkdir(folder));
     TestFiles::SetMode(folder, 0755);
     const QString pipe = Path("pipe.ini");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0664), 0) << std::strerror(errno);
+    ASSERT_TRUE(NotRegularFiles::MakePipe(pipe));
     TestFiles::SetMode(pipe, 0664);
     const QString socketPath = Path("socket.ini");
-    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(sock, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray socketName = QFile::encodeName(socketPath);
-    ASSERT_LT(static_cast<std::size_t>(socketName.size()), sizeof(address.sun_path));
-    std::memcpy(address.sun_path, socketName.constData(), static_cast<std::size_t>(socketName.size()));
-    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0) << std::strerror(errno);
+    ASSERT_TRUE(NotRegularFiles::MakeSocket(socketPath));
     TestFiles::SetMode(socketPath, 0775);
     // A link stands in the file's place too: the file it names keeps its bits.
     const QString target = Path("elsewhere.ini");
@@ -94,7 +81,6 @@ TEST_F(ReadOnlyAttributeTest, NothingButARegularFileIsTouched)
         TestFiles::SetMode(path, before);
     }
     EXPECT_EQ(TestFiles::Mode(target), 0664);
-    ::close(sock);
 }
 
 } // namespace

@@ -332,7 +332,7 @@ TEST_F(ScriptCommands, AScriptThatDoesNotDecodeSaysSoAndIsReplacedOnlyAfterYes)
     EXPECT_EQ(frame->SaveSqlScript(*w), TFMain_mul::ScriptSave::Cancelled);
     ASSERT_EQ(prompter.Prompts.size(), 1u);
     EXPECT_EQ(prompter.Prompts[0].Text,
-              QStringLiteral("打开此脚本时有无法识别的字节，编辑器中显示为\uFFFD。保存将以UTF-8写入，替换这些字节。\n要保存吗？"));
+              QStringLiteral("文件中有既非UTF-8也非GB18030编码的字节，编辑器中显示为\uFFFD。保存时将以UTF-8写入，这些字节将被替换。\n是否保存？"));
     EXPECT_EQ(prompter.Prompts[0].Icon, Prompter::Icon::Question);
     EXPECT_EQ(chooser.Requests.size(), dialogs);
     EXPECT_EQ(Bytes(path), latin1);

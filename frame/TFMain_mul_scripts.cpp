@@ -40,8 +40,8 @@ QString WithDefaultExtension(const QString& chosen, int)
 
 const QString UndecodableNote =
     QStringLiteral("文件中有既非UTF-8也非GB18030编码的字节，编辑器中显示为\uFFFD。保存时将以UTF-8写入，这些字节将被替换。");
-const QString UndecodableQuestion =
-    QStringLiteral("打开此脚本时有无法识别的字节，编辑器中显示为\uFFFD。保存将以UTF-8写入，替换这些字节。\n要保存吗？");
+// The save asks about the same bytes in the same words.
+const QString UndecodableQuestion = UndecodableNote + QStringLiteral("\n是否保存？");
 
 // The number of the window's last open command.
 constexpr char OpenTicket[] = "scriptOpenTicket";

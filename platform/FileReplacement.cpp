@@ -2,8 +2,11 @@
 
 #include "SystemText.h"
 
+#include <QFile>
+
 #include <cerrno>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -15,6 +18,22 @@ FileReplacement::SyncFunction& Sync()
 }
 
 } // namespace
+
+QString FileReplacement::NotRegularFileReason(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    const char* kind = "特殊文件";
+    if (S_ISDIR(st.st_mode))
+        kind = "文件夹";
+    else if (S_ISFIFO(st.st_mode))
+        kind = "命名管道";
+    else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        kind = "设备";
+    else if (S_ISSOCK(st.st_mode))
+        kind = "套接字";
+    return QStringLiteral("不是普通文件，而是一个") + QString::fromUtf8(kind);
+}
 
 void FileReplacement::SetSync(SyncFunction sync) { Sync() = std::move(sync); }
 
@@ -29,6 +48,11 @@ bool FileReplacement::Fail()
 
 bool FileReplacement::Open()
 {
+    // A pipe, a device or a socket would be renamed over and lost, a folder not written at all.
+    if (const QString reason = NotRegularFileReason(file_.fileName()); !reason.isEmpty()) {
+        error_ = reason;
+        return false;
+    }
     // Unbuffered: every write reaches the file at once, so its failure is seen where it happens.
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         error_ = SystemText::InChinese(file_.errorString());

@@ -25,6 +25,10 @@ public:
     // The system's text for the failure.
     QString ErrorText() const { return error_; }
 
+    // Why what stands at path is no file to read or replace: a folder, a pipe, a device or a
+    // socket (a link counts as what it names). Empty when path holds a regular file or nothing.
+    static QString NotRegularFileReason(const QString& path);
+
     // The sync of the last step (fsync unless replaced; empty puts fsync back): a test's own makes
     // that step fail as a disk can, or changes the target just before the rename.
     using SyncFunction = std::function<int(int fd)>;

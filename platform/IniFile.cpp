@@ -32,6 +32,11 @@ bool IniFile::Load()
     QFileInfo info(path_);
     if (!info.exists()) return true;
     exists_ = true;
+    // A pipe or a device would hold the read up, or never end it.
+    if (const QString reason = FileReplacement::NotRegularFileReason(path_); !reason.isEmpty()) {
+        error_ = reason;
+        return false;
+    }
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly)) {
         error_ = SystemText::InChinese(file.errorString());
@@ -48,25 +53,24 @@ bool IniFile::Load()
 
 void IniFile::Parse(const QByteArray& bytes)
 {
+    // A line ends at LF, CR LF or a CR alone (as old editors write); each keeps its own end.
     bool eolKnown = false;
     qsizetype start = 0;
     while (start < bytes.size()) {
-        qsizetype nl = bytes.indexOf('\n', start);
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
         Line line;
-        if (nl < 0) {
-            line.text = bytes.mid(start);
-            start = bytes.size();
-        } else {
-            qsizetype end = nl;
-            if (end > start && bytes[end - 1] == '\r') --end;
-            line.text = bytes.mid(start, end - start);
-            line.eol = bytes.mid(end, nl + 1 - end);
-            start = nl + 1;
+        line.text = bytes.mid(start, end - start);
+        qsizetype next = end;
+        if (next < bytes.size()) {
+            next += bytes[next] == '\r' && next + 1 < bytes.size() && bytes[next + 1] == '\n' ? 2 : 1;
+            line.eol = bytes.mid(end, next - end);
             if (!eolKnown) {
                 eol_ = line.eol;
                 eolKnown = true;
             }
         }
+        start = next;
         Classify(line, lines_.empty());
         lines_.push_back(std::move(line));
     }

@@ -1,6 +1,6 @@
 // An INI file read and edited in place: section and key names match without regard to case, values
 // are trimmed, and an edit touches only its own line, so comments, blank lines, order and line ends
-// survive byte for byte. Text is UTF-8.
+// (LF, CR LF or CR alone, mixed as they come) survive byte for byte. Text is UTF-8.
 #pragma once
 
 #include <QByteArray>
@@ -61,7 +61,7 @@ private:
     enum class Kind { Other, Section, Key };
     struct Line {
         QByteArray text;  // without its line end
-        QByteArray eol;   // "\r\n", "\n" or empty for a last line without one
+        QByteArray eol;   // "\r\n", "\n", "\r" or empty for a last line without one
         Kind kind = Kind::Other;
         QString name;     // section or key name, trimmed
         int separator = -1; // byte index of "=" in a key line

@@ -30,7 +30,7 @@ inline const QString LostTransaction =
 // A commit after a reconnect: what was done before it was rolled back with the old connection,
 // what was done since has been committed.
 inline const QString EarlierTransactionLost = QStringLiteral(
-    "数据库连接曾断开并已重新连接，断开前窗口中的事务已丢失，其中的更改已被服务器回滚；重新连接后的更改已提交。");
+    "数据库连接曾断开并已重新连接：断开之前的事务已丢失，其中的更改已被服务器回滚；重新连接之后的更改已提交。");
 
 // What the transaction manager shows for a window's transaction state: a note for auto-commit
 // (254), no transaction support (255) and no transaction (0), the choice for any other state.

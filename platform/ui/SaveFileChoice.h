@@ -20,8 +20,12 @@ struct Result {
 // The question asked before an existing file is replaced.
 QString ReplaceQuestion(const QString& path);
 
+// The refusal of a name at which stands something that is not a regular file (a folder, a pipe, a
+// device or a socket): it is never replaced by a file.
+QString NotRegularFileRefusal(const QString& path);
+
 // Shows the save dialog until the user picks a name that is new or agrees to replace it, or
-// cancels. The question goes through the prompter with the dialog's title as its caption.
+// cancels; a name that is not a regular file is refused and the dialog shown again. The question goes through the prompter with the dialog's title as its caption.
 Result Choose(FileChooser::Request request, const Completion& complete = {});
 
 } // namespace SaveFileChoice

@@ -268,6 +268,31 @@ TEST_F(OptionsDialog, CancelAndEscapeChangeNothing)
     }
 }
 
+TEST_F(OptionsDialog, AFileWithCrLineEndsShowsItsValuesAndOkChangesOnlyItsLine)
+{
+    // As an old editor saves it: CR alone ends each line, the user's own section after the fonts.
+    const QByteArray stored = "[Options]\rFileOpenByExcelAuto=N\rWordsAnalyze=Y\rExportWithTblColumn=N\r"
+                              "AutoCommit=Y\rSQLScheduleReconnect=N\rindexSepChBetweensql=1\r"
+                              "indexTxtFieldsSepartor=2\rMaxFieldLenOfSqlResult=4096\rDBObjectsShow=Y\r\r"
+                              "[Font_SQLInput]\rFontName=Mono\rSize=10\rFontStyle=1\r\r[Mine]\rnote=kept\r";
+    Install(stored);
+    TfrmConfig& d = *dialog;
+    EXPECT_TRUE(d.Chkbox_WordsAnalyse->isChecked());
+    EXPECT_TRUE(d.Chkbox_autocommit->isChecked());
+    EXPECT_EQ(d.cmb_sql_seperatorchar->currentIndex(), 1);
+    EXPECT_EQ(d.cmb_txtfields_separtor->currentIndex(), 2);
+    EXPECT_EQ(d.cmb_MaxFieldLen->currentText(), QStringLiteral("4096"));
+
+    d.Chkbox_autocommit->setChecked(false);
+    QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    QByteArray expected = stored;
+    expected.replace("AutoCommit=Y\r", "AutoCommit=N\r");
+    EXPECT_EQ(FileBytes(installation->IniPath()), expected);
+    EXPECT_TRUE(prompter.Prompts.empty());
+    EXPECT_TRUE(Settings::WordsAnalyze);
+    EXPECT_FALSE(Settings::AutoCommit);
+}
+
 TEST_F(OptionsDialog, AFileThatCannotBeWrittenIsReportedAndTheChoicesHoldAllTheSame)
 {
     Install(std::nullopt);

@@ -1008,20 +1008,20 @@ TEST_F(ProgramTest, ARunThatCannotStartLeavesTheWindowIdle)
     EXPECT_EQ(w->StatusBar1->PanelText(0), "Ready");
     EXPECT_TRUE(prompter.Prompts.empty());
 
-    // A file that cannot be created, not even by root: the completed name is a folder. The error
-    // comes, and the window stays idle.
-    const QString unwritable = QString::fromStdString(TestDsn::ScratchDir()) + "/blocked";
-    QDir().mkpath(unwritable + ".txt");
-    // The name exists (as a folder), so the dialog first asks before replacing it.
-    files.Accept(unwritable, 0);
-    prompter.Answers = {Prompter::Yes};
+    // A file that cannot be created, not even by root: the folder of the completed name is a file.
+    // The error comes, and the window stays idle.
+    const QString notAFolder = QString::fromStdString(TestDsn::ScratchDir()) + "/blocked";
+    {
+        QFile blocker(notAFolder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    files.Accept(notAFolder + "/result", 0);
     frame->ToolButton_run->trigger();
     Settle();
-    ASSERT_EQ(prompter.Prompts.size(), 2u);
-    EXPECT_EQ(prompter.Prompts[0].Caption, "保存查询结果");
-    EXPECT_EQ(prompter.Prompts[1].Text, unwritable + ".txt: 是文件夹");
-    EXPECT_EQ(prompter.Prompts[1].Icon, Prompter::Icon::Error);
-    EXPECT_EQ(prompter.Prompts[1].Caption, " Tarnvale");
+    ASSERT_EQ(prompter.Prompts.size(), 1u);
+    EXPECT_EQ(prompter.Prompts[0].Text, notAFolder + "/result.txt: 路径中的某一级不是文件夹");
+    EXPECT_EQ(prompter.Prompts[0].Icon, Prompter::Icon::Error);
+    EXPECT_EQ(prompter.Prompts[0].Caption, " Tarnvale");
     EXPECT_EQ(w->RunCounter, 0);
     EXPECT_EQ(w->ResultFile, nullptr);
     EXPECT_TRUE(w->RunWorker.isNull());

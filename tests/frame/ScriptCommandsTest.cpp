@@ -7,6 +7,7 @@
 #include "KeywordLists.h"
 #include "KeywordTables.h"
 #include "LongLineDisplay.h"
+#include "NotRegularFiles.h"
 #include "ObjectBrowserFixture.h"
 #include "SaveFileChoice.h"
 #include "ScriptedFileChooser.h"
@@ -330,7 +331,7 @@ TEST_F(ScriptCommands, AScriptThatDoesNotDecodeSaysSoAndIsReplacedOnlyAfterYes)
     EXPECT_EQ(frame->SaveSqlScript(*w), TFMain_mul::ScriptSave::Cancelled);
     ASSERT_EQ(prompter.Prompts.size(), 1u);
     EXPECT_EQ(prompter.Prompts[0].Text,
-              QStringLiteral("打开此脚本时有无法识别的字节，编辑器中显示为\uFFFD。保存将以UTF-8写入，替换这些字节。\n要保存吗？"));
+              QStringLiteral("文件中有既非UTF-8也非GB18030编码的字节，编辑器中显示为\uFFFD。保存时将以UTF-8写入，这些字节将被替换。\n是否保存？"));
     EXPECT_EQ(prompter.Prompts[0].Icon, Prompter::Icon::Question);
     EXPECT_EQ(chooser.Requests.size(), dialogs);
     EXPECT_EQ(Bytes(path), latin1);
@@ -387,6 +388,34 @@ TEST_F(ScriptCommands, TheSaveCommandTellsWhatItCameTo)
     prompter.Answers = {Prompter::Yes};
     EXPECT_EQ(frame->SaveSqlScript(*w), TFMain_mul::ScriptSave::Saved);
     EXPECT_EQ(Bytes(existing), QByteArray("new\r\n"));
+}
+
+TEST_F(ScriptCommands, ASaveOntoWhatIsNotARegularFileIsRefusedAndReplacesNothing)
+{
+    TFMain* w = OpenSQLite();
+    ASSERT_NE(w, nullptr);
+    const QString caption = w->windowTitle();
+    w->RichEdit_sql->setPlainText(QStringLiteral("select 1"));
+    w->RichEdit_sql->document()->setModified(true);
+    for (const NotRegularFiles::Kind& kind : NotRegularFiles::Kinds) {
+        SCOPED_TRACE(kind.Name);
+        const QString path = Path(QString::fromLatin1(kind.Name).replace(' ', '-') + QStringLiteral(".sql"));
+        ASSERT_TRUE(kind.Make(path));
+        const unsigned type = NotRegularFiles::TypeOf(path);
+        prompter.Prompts.clear();
+        // Yes, were a replace question asked.
+        prompter.Answers = {Prompter::Yes};
+        chooser.Accept(path);
+        chooser.Cancel();
+        EXPECT_EQ(frame->SaveSqlScript(*w), TFMain_mul::ScriptSave::Cancelled);
+        ASSERT_EQ(prompter.Prompts.size(), 1u);
+        EXPECT_EQ(prompter.Prompts[0].Text, SaveFileChoice::NotRegularFileRefusal(path));
+        EXPECT_TRUE(prompter.Prompts[0].Text.contains(path));
+        EXPECT_EQ(prompter.Prompts[0].Icon, Prompter::Icon::Error);
+        EXPECT_EQ(NotRegularFiles::TypeOf(path), type);
+        EXPECT_TRUE(w->RichEdit_sql->document()->isModified());
+        EXPECT_EQ(w->windowTitle(), caption);
+    }
 }
 
 TEST_F(ScriptCommands, AFailedSaveKeepsTheOldFileTheModifiedMarkAndTheCaption)

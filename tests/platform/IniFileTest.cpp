@@ -114,6 +114,58 @@ TEST_F(IniFileTest, WriteChangesOnlyItsOwnLine)
     }
 }
 
+// Old editors end lines with CR alone; files pass between systems with CR LF and LF mixed. Each
+// reads line by line, and a write changes its own line and keeps every line end as it was.
+TEST_F(IniFileTest, LinesEndedByCrCrLfOrLfAreReadAndKept)
+{
+    struct Case {
+        const char* name;
+        QByteArray before;
+        QByteArray changed;  // after WordsAnalyze := N
+        QByteArray appended; // after that and Options/AutoCommit := N and Own/k := v
+    };
+    const Case cases[] = {
+        {"CR", "[Options]\rWordsAnalyze=Y\rSize=3\r\r[Own]\rmine=kept\r",
+         "[Options]\rWordsAnalyze=N\rSize=3\r\r[Own]\rmine=kept\r",
+         "[Options]\rWordsAnalyze=N\rSize=3\rAutoCommit=N\r\r[Own]\rmine=kept\rk=v\r"},
+        {"CR LF", "[Options]\r\nWordsAnalyze=Y\r\nSize=3\r\n\r\n[Own]\r\nmine=kept",
+         "[Options]\r\nWordsAnalyze=N\r\nSize=3\r\n\r\n[Own]\r\nmine=kept",
+         "[Options]\r\nWordsAnalyze=N\r\nSize=3\r\nAutoCommit=N\r\n\r\n[Own]\r\nmine=kept\r\nk=v\r\n"},
+        {"mixed", "[Options]\rWordsAnalyze=Y\nSize=3\r\n\n[Own]\rmine=kept\n",
+         "[Options]\rWordsAnalyze=N\nSize=3\r\n\n[Own]\rmine=kept\n",
+         "[Options]\rWordsAnalyze=N\nSize=3\r\nAutoCommit=N\r\n\n[Own]\rmine=kept\nk=v\n"},
+        {"LF then CR at the very end", "[Options]\n\rWordsAnalyze=Y\rSize=3\n[Own]\nmine=kept\r",
+         "[Options]\n\rWordsAnalyze=N\rSize=3\n[Own]\nmine=kept\r",
+         "[Options]\n\rWordsAnalyze=N\rSize=3\nAutoCommit=N\n[Own]\nmine=kept\rk=v\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFiles::Write(Path(), c.before);
+        IniFile ini(Path());
+        ASSERT_TRUE(ini.Load());
+        EXPECT_EQ(ini.Sections(), (QStringList{"Options", "Own"}));
+        EXPECT_EQ(ini.Keys("Options"), (QStringList{"WordsAnalyze", "Size"}));
+        EXPECT_EQ(ini.ReadString("Options", "WordsAnalyze"), "Y");
+        EXPECT_EQ(ini.ReadString("Options", "Size"), "3");
+        EXPECT_EQ(ini.ReadString("Own", "mine"), "kept");
+        EXPECT_EQ(ini.Bytes(), c.before);
+
+        ASSERT_TRUE(ini.SetValue("options", "wordsanalyze", "N"));
+        ASSERT_TRUE(ini.Save()) << ini.ErrorText().toStdString();
+        EXPECT_EQ(TestFiles::Read(Path()), c.changed);
+
+        ASSERT_TRUE(ini.SetValue("Options", "AutoCommit", "N"));
+        ASSERT_TRUE(ini.SetValue("Own", "k", "v"));
+        ASSERT_TRUE(ini.Save()) << ini.ErrorText().toStdString();
+        EXPECT_EQ(TestFiles::Read(Path()), c.appended);
+        IniFile again(Path());
+        ASSERT_TRUE(again.Load());
+        EXPECT_EQ(again.ReadString("Options", "AutoCommit"), "N");
+        EXPECT_EQ(again.ReadString("Own", "k"), "v");
+        EXPECT_EQ(again.ReadString("Own", "mine"), "kept");
+    }
+}
+
 TEST_F(IniFileTest, NewFileAndEmptyFileGetSectionsAppended)
 {
     for (const bool existsEmpty : {false, true}) {

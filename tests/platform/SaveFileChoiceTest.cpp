@@ -1,8 +1,10 @@
+#include "NotRegularFiles.h"
 #include "RecordingPrompter.h"
 #include "SaveFileChoice.h"
 #include "ScriptedFileChooser.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -71,6 +73,37 @@ TEST_F(SaveFileChoiceTest, NoThenCancelChoosesNothing)
     EXPECT_FALSE(result.Accepted);
     EXPECT_TRUE(result.Path.isEmpty());
     EXPECT_EQ(files.Requests.size(), 2u);
+}
+
+// A pipe, a socket, a folder or a device is never replaced by a file: the name is refused, with
+// no question about replacing it, and the dialog comes back for another.
+TEST_F(SaveFileChoiceTest, WhatIsNotARegularFileIsRefusedWithoutAQuestion)
+{
+    for (const NotRegularFiles::Kind& kind : NotRegularFiles::Kinds) {
+        SCOPED_TRACE(kind.Name);
+        const QString path = dir.path() + "/" + QString::fromUtf8(kind.Name).replace(' ', '-') + ".csv";
+        ASSERT_TRUE(kind.Make(path));
+        const unsigned type = NotRegularFiles::TypeOf(path);
+        prompter.Prompts.clear();
+        files.Requests.clear();
+        // Yes, were a replace question asked.
+        prompter.Answers = {Prompter::Yes};
+        files.Accept(path.chopped(4), 2);
+        files.Cancel();
+        const SaveFileChoice::Result result = SaveFileChoice::Choose(request, AddCsv);
+        EXPECT_FALSE(result.Accepted);
+        ASSERT_EQ(prompter.Prompts.size(), 1u);
+        EXPECT_EQ(prompter.Prompts[0].Text, SaveFileChoice::NotRegularFileRefusal(path));
+        EXPECT_TRUE(prompter.Prompts[0].Text.startsWith(path + " 不是普通文件，而是一个"));
+        EXPECT_EQ(prompter.Prompts[0].Caption, "保存");
+        EXPECT_EQ(prompter.Prompts[0].Icon, Prompter::Icon::Error);
+        EXPECT_EQ(prompter.Prompts[0].Buttons, Prompter::Ok);
+        ASSERT_EQ(files.Requests.size(), 2u);
+        EXPECT_EQ(files.Requests[1].Folder, dir.path());
+        EXPECT_EQ(files.Requests[1].FileName, QFileInfo(path).fileName());
+        EXPECT_EQ(files.Requests[1].FilterIndex, 2);
+        EXPECT_EQ(NotRegularFiles::TypeOf(path), type);
+    }
 }
 
 } // namespace

@@ -163,7 +163,7 @@ TEST_F(SettingsTest, FontsTakeTheFileOrKeepWhatTheyHave)
     EXPECT_EQ(Settings::DbObjectFont, (FontSetting{true, "", 0, 5}));
 }
 
-// Which accesses leave the file read-only, and that only the owner write bit ever changes.
+// Which accesses leave the file read-only: then no one may write it, whatever it allowed before.
 TEST_F(SettingsTest, ReadOnlyAttributeFollowsEachAccess)
 {
     const FontSetting font{true, "Mono", 10, FontSetting::Bold};
@@ -182,12 +182,13 @@ TEST_F(SettingsTest, ReadOnlyAttributeFollowsEachAccess)
     const Case cases[] = {
         {"options read, writable file", optionsRead, 0664, 0664, nullptr},
         {"options read, no file", optionsRead, -1, -1, nullptr},
-        {"font read, writable file", fontRead, 0664, 0464, nullptr},
+        {"font read, writable file", fontRead, 0664, 0444, nullptr},
+        {"font read, writable by all", fontRead, 0666, 0444, nullptr},
         {"font read, read-only file", fontRead, 0444, 0444, nullptr},
         {"font read, no file", fontRead, -1, -1, nullptr},
         {"close write, read-only file", closeWrite, 0444, 0444, "DBObjectsShow=N"},
         {"close write, no file", closeWrite, -1, -1, nullptr},
-        {"options write, read-only file", optionsWrite, 0464, 0464, "AutoCommit=N"},
+        {"options write, read-only file", optionsWrite, 0464, 0444, "AutoCommit=N"},
         {"options write, no file", optionsWrite, -1, 0444, "AutoCommit=N"},
         {"font write, writable file", fontWrite, 0640, 0440, "FontName=Mono"},
         {"font write, no file", fontWrite, -1, -1, nullptr},
@@ -208,6 +209,40 @@ TEST_F(SettingsTest, ReadOnlyAttributeFollowsEachAccess)
         EXPECT_FALSE(QFileInfo::exists(UserIni()));
     }
     ::umask(oldMask);
+}
+
+// A folder or a pipe where the file should be is neither changed nor waited on by any access.
+TEST_F(SettingsTest, WhatStandsInTheFilesPlaceIsLeftAsItIs)
+{
+    const std::function<void()> accesses[] = {
+        [] { Settings::ReadOptions(); },
+        [] { Settings::ReadFonts(); },
+        [] { Settings::WriteDBObjectsShow(); },
+        [] { Settings::WriteOptions({{"AutoCommit", "N", true}}); },
+        [] { Settings::WriteFontSection(Settings::ResultFontSection, FontSetting{true, "Mono", 10, 0}); },
+    };
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "pipe" : "folder");
+        QFile::remove(Ini());
+        QDir().rmdir(Ini());
+        if (pipe)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(Ini()).constData(), 0644), 0);
+        else
+            ASSERT_TRUE(QDir().mkdir(Ini()));
+        TestFiles::SetMode(Ini(), pipe ? 0644 : 0755);
+        const int mode = TestFiles::Mode(Ini());
+        int i = 0;
+        for (const auto& access : accesses) {
+            SCOPED_TRACE(i++);
+            access();
+            EXPECT_EQ(TestFiles::Mode(Ini()), mode);
+            const QFileInfo info(Ini());
+            EXPECT_EQ(info.isDir(), !pipe);
+            EXPECT_FALSE(info.isFile());
+            EXPECT_FALSE(QFileInfo::exists(UserIni()));
+        }
+        EXPECT_TRUE(QDir(dir_.path() + "/install").entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
 }
 
 TEST_F(SettingsTest, CloseWritesTheBrowserFlagOnlyWhenItDiffers)

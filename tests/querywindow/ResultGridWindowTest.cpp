@@ -6,12 +6,14 @@
 #include "FailingLastStep.h"
 #include "FileReplacement.h"
 #include "ImmutableFolder.h"
+#include "NotRegularFiles.h"
 #include "ProgramGlobals.h"
 #include "ProgramStart.h"
 #include "RecordingOpener.h"
 #include "ResultExportFile.h"
 #include "ResultGrid.h"
 #include "ResultGridModel.h"
+#include "SaveFileChoice.h"
 #include "ScriptedFileChooser.h"
 #include "ScriptedFontChooser.h"
 #include "ResultPageControl.h"
@@ -891,6 +893,30 @@ TEST_P(ResultExport, AnExistingFileIsReplacedOnlyAfterYes)
     files.Accept(path, 0);
     w->btnEportClick();
     EXPECT_TRUE(Bytes(path).startsWith("3,")) << Bytes(path).toStdString();
+}
+
+TEST_P(ResultExport, AnExportOntoWhatIsNotARegularFileIsRefusedAndReplacesNothing)
+{
+    Settings::FileOpenByExcelAuto = true;
+    for (const NotRegularFiles::Kind& kind : NotRegularFiles::Kinds) {
+        SCOPED_TRACE(kind.Name);
+        const QString path = dir.path() + "/" + QString::fromLatin1(kind.Name).replace(' ', '-') + ".csv";
+        ASSERT_TRUE(kind.Make(path));
+        const unsigned type = NotRegularFiles::TypeOf(path);
+        prompter.Prompts.clear();
+        // Yes, were a replace question asked.
+        prompter.Answers = {Prompter::Yes};
+        files.Accept(path, 0);
+        files.Cancel();
+        w->btnEportClick();
+        ASSERT_TRUE(WaitUntil([this] { return !w->Exporting(); })) << "the export did not end";
+        ASSERT_EQ(prompter.Prompts.size(), 1u);
+        EXPECT_EQ(prompter.Prompts[0].Text, SaveFileChoice::NotRegularFileRefusal(path));
+        EXPECT_TRUE(prompter.Prompts[0].Text.contains(path));
+        EXPECT_EQ(prompter.Prompts[0].Icon, Prompter::Icon::Error);
+        EXPECT_EQ(NotRegularFiles::TypeOf(path), type);
+        EXPECT_TRUE(desktop.Opened.isEmpty());
+    }
 }
 
 TEST_P(ResultExport, AnUnwritableFolderKeepsTheOldFileAndSaysWhy)

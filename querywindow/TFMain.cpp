@@ -736,6 +736,11 @@ void TFMain::ShowRunEnd(MuliThread&, const RunEndTexts& texts)
     if (TFMain* active = frame_->ActiveQueryWindow()) active->SyncFrameToolbar();
 }
 
+void TFMain::ShowStopWaitsForLock(MuliThread&)
+{
+    StatusBar1->SetPanelText(0, QStringLiteral("已请求停止：语句正在等待另一个程序持有的数据库锁，锁释放后才能结束"));
+}
+
 void TFMain::ShowFileReport(MuliThread&, const QStringList& lines)
 {
     AppendResultLines(lines);

@@ -84,6 +84,7 @@ public:
     bool FrameDue() const override { return frameDue_; }
     void ShowRunEnd(MuliThread& run, const RunEndTexts& texts) override;
     void ShowFileReport(MuliThread& run, const QStringList& lines) override;
+    void ShowStopWaitsForLock(MuliThread& run) override;
 
     // Hidden tool bar: the window's command states.
     QWidget* CoolBar1 = nullptr;

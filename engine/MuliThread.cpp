@@ -179,7 +179,13 @@ void MuliThread::KeepCancelling()
     cancelTimer_ = new QTimer(this);
     cancelTimer_->setInterval(250);
     connect(cancelTimer_, &QTimer::timeout, this, [this] {
-        if (!SendCancel()) cancelTimer_->stop();
+        if (!SendCancel()) {
+            cancelTimer_->stop();
+        } else if (cancelMissesLockWaits_ && !lockWaitShown_) {
+            // A cancel ends any other execution within milliseconds: this one waits for a lock.
+            lockWaitShown_ = true;
+            display_.ShowStopWaitsForLock(*this);
+        }
     });
     cancelTimer_->start();
 }
@@ -228,6 +234,7 @@ void MuliThread::run()
         U_pub::GetDBMSName(w.hDbc, error, asked, dbmsName);
         keepsAnyValue_ = KeepsAnyValue(dbmsName) && !bindSQLiteByType_;
         if (!bindDatesByType_) SetDateRules(dateRules_, dbmsName);
+        cancelMissesLockWaits_ = dbmsName == "SQLite";
     }
 
     std::optional<ResultFileSink> file;

@@ -101,6 +101,10 @@ private:
     bool bindDatesByType_ = false;
     RenderContext dateRules_;    // how the connection's dates and times are read
     QTimer* cancelTimer_ = nullptr;
+    // The driver's cancel clears its interrupt before its wait for another program's lock looks at
+    // it, and the wait lasts the data source's whole lock timeout: a stop cannot end it.
+    std::atomic<bool> cancelMissesLockWaits_{false};
+    bool lockWaitShown_ = false; // user-interface thread only
     // Hand-offs the worker made and those the user-interface thread has shown, counted.
     std::atomic<std::uint32_t> handOffsMade_{0};
     std::atomic<std::uint32_t> handOffsShown_{0};

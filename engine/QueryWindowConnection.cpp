@@ -8,7 +8,7 @@
 namespace QueryWindowConnection {
 
 bool Open(const QString& dsn, const QString& user, const QString& password, SQLHENV& env, SQLHDBC& dbc,
-          QString* message)
+          QString* message, int loginTimeoutSeconds)
 {
     env = SQL_NULL_HENV;
     dbc = SQL_NULL_HDBC;
@@ -27,6 +27,8 @@ bool Open(const QString& dsn, const QString& user, const QString& password, SQLH
         env = SQL_NULL_HENV;
         return false;
     }
+    // A driver that does not know the attribute ignores it; the caller's own limit holds anyway.
+    if (loginTimeoutSeconds > 0) ODBCIntf::SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, loginTimeoutSeconds, 0);
     std::string dsnBytes = dsn.toStdString();
     std::string userBytes = user.toStdString();
     std::string passwordBytes = password.toStdString();

@@ -9,9 +9,10 @@
 namespace QueryWindowConnection {
 
 // Connects to the data source on an environment of its own (ODBC 2 behaviour). On failure no handle
-// is left behind and *message holds the driver manager's or the driver's text.
+// is left behind and *message holds the driver manager's or the driver's text. A login timeout
+// above 0 asks the driver to give up a login that gets no answer within that many seconds.
 bool Open(const QString& dsn, const QString& user, const QString& password, SQLHENV& env, SQLHDBC& dbc,
-          QString* message);
+          QString* message, int loginTimeoutSeconds = 0);
 
 // Reads what the driver supports and puts the connection into the window's commit mode: auto-commit
 // (state 254), or manual commit (state 0, or 255 when the data source has no transactions).

@@ -40,4 +40,7 @@ public:
     virtual void ShowRunEnd(MuliThread& run, const RunEndTexts& texts) = 0;
     // The report of a save-to-file run's result file, appended to the messages.
     virtual void ShowFileReport(MuliThread& run, const QStringList& lines) = 0;
+    // A stop was sent, but the statement waits for a lock that another program holds, which the
+    // driver's cancel does not end: the run ends when the lock goes.
+    virtual void ShowStopWaitsForLock(MuliThread&) {}
 };

@@ -202,7 +202,7 @@ bool ObjectBrowserTree::ExpandTreeNode(QTreeWidgetItem* node, bool refresh, QStr
 bool ObjectBrowserTree::LoadCatalog(connection_rec& rec, QString& error)
 {
     PrivateCatalogConnection connection;
-    if (!connection.Open(rec, error)) return false;
+    if (!connection.Open(rec, error, tree_.viewport())) return false;
     const SQLHDBC dbc = connection.Handle();
 
     auto systemTables = std::make_unique<StringList>(), tables = std::make_unique<StringList>(),
@@ -293,7 +293,7 @@ bool ObjectBrowserTree::FillCategoryNode(QTreeWidgetItem* node, connection_rec& 
 bool ObjectBrowserTree::FillObjectDetails(QTreeWidgetItem* node, connection_rec& rec, QString& error)
 {
     PrivateCatalogConnection connection;
-    if (!connection.Open(rec, error)) return false;
+    if (!connection.Open(rec, error, tree_.viewport())) return false;
     const SQLHDBC dbc = connection.Handle();
     const QString caption = node->parent() ? node->parent()->text(0) : QString();
     const QString objectText = node->text(0);

@@ -1,48 +1,33 @@
 #include "PrivateCatalogConnection.h"
 
-#include "ODBCDiagnostics.h"
+#include "ConnectingWait.h"
 #include "ODBCIntf.h"
 #include "connection_rec.h"
 
-#include <algorithm>
-#include <string>
-
 PrivateCatalogConnection::~PrivateCatalogConnection() { Close(); }
 
-bool PrivateCatalogConnection::Open(const connection_rec& rec, QString& error)
+bool PrivateCatalogConnection::Open(const connection_rec& rec, QString& error, QWidget* noteOver)
 {
     Close();
     if (!ODBCIntf::LoadODBC(ODBCIntf::DefaultLibraryName)) return false;
-    // Without an environment there is no handle to report from: the load stops here.
-    if (ODBCIntf::SQLAllocEnv(&env_) != SQL_SUCCESS) {
-        env_ = SQL_NULL_HENV;
+    ConnectionAttempt attempt(rec.DSN, rec.User, rec.Password);
+    const ConnectionAttempt::Result r = ConnectingWait::Wait(attempt, noteOver, rec.DSN);
+    switch (r.Status) {
+    case ConnectionAttempt::Outcome::Connected:
+        env_ = r.Env;
+        dbc_ = r.Dbc;
+        connected_ = true;
+        error.clear();
+        return true;
+    case ConnectionAttempt::Outcome::GivenUp:
+        error = QStringLiteral("已放弃连接数据源“%1”。").arg(rec.DSN);
         return false;
+    case ConnectionAttempt::Outcome::Failed:
+    case ConnectionAttempt::Outcome::TimedOut:
+        break;
     }
-    if (ODBCIntf::SQLAllocConnect(env_, &dbc_) != SQL_SUCCESS) {
-        std::string text;
-        U_pub::GetDiagMessage(SQL_HANDLE_ENV, env_, text);
-        error = QString::fromStdString(text);
-        dbc_ = SQL_NULL_HDBC;
-        Close();
-        return false;
-    }
-    std::string dsn = rec.DSN.toStdString();
-    std::string user = rec.User.toStdString();
-    std::string password = rec.Password.toStdString();
-    const auto dsnLength = static_cast<SQLSMALLINT>(std::min<std::size_t>(dsn.size(), 32767));
-    const SQLRETURN rc = ODBCIntf::SQLConnect(dbc_, reinterpret_cast<SQLCHAR*>(dsn.data()), dsnLength,
-                                              reinterpret_cast<SQLCHAR*>(user.data()), SQL_NTS,
-                                              reinterpret_cast<SQLCHAR*>(password.data()), SQL_NTS);
-    if (!ODBCIntf::SQLSucceeded(rc, false)) {
-        std::string text;
-        U_pub::GetDiagMessage(SQL_HANDLE_DBC, dbc_, text);
-        error = QString::fromStdString(text);
-        Close();
-        return false;
-    }
-    connected_ = true;
-    error.clear();
-    return true;
+    error = r.Message;
+    return false;
 }
 
 void PrivateCatalogConnection::Close()

@@ -7,6 +7,7 @@
 #include <sql.h>
 
 struct connection_rec;
+class QWidget;
 
 class PrivateCatalogConnection {
 public:
@@ -15,10 +16,11 @@ public:
     PrivateCatalogConnection(const PrivateCatalogConnection&) = delete;
     PrivateCatalogConnection& operator=(const PrivateCatalogConnection&) = delete;
 
-    // Binds the driver manager and connects. False when it cannot: error then holds the
-    // environment's or the connection's diagnostic message (left as it was when the driver
-    // manager cannot be bound or no environment can be had); emptied on success.
-    bool Open(const connection_rec& rec, QString& error);
+    // Binds the driver manager and connects while the program goes on answering (a note over
+    // noteOver says so; Esc gives up). False when it cannot: error then holds the environment's
+    // or the connection's diagnostic message (left as it was when the driver manager cannot be
+    // bound), or says that no answer came or that the user gave up; emptied on success.
+    bool Open(const connection_rec& rec, QString& error, QWidget* noteOver = nullptr);
     // Disconnects and frees the handles; each step runs whatever the one before did.
     void Close();
 

@@ -19,11 +19,8 @@ bool Answers(SQLHDBC dbc)
     return answers;
 }
 
-bool Reconnect(QueryWindowState& w)
+void Replace(QueryWindowState& w, SQLHENV env, SQLHDBC dbc)
 {
-    SQLHENV env = SQL_NULL_HENV;
-    SQLHDBC dbc = SQL_NULL_HDBC;
-    if (!QueryWindowConnection::Open(w.DSN, w.User, w.Password, env, dbc, nullptr)) return false;
     // The replaced connection takes its transaction with it.
     const bool mayBeOpen = w.TransactionState == TransactionStates::MayBeOpen;
     QueryWindowConnection::ApplyCommitMode(w, dbc, w.AutoCommit == 1);
@@ -36,7 +33,6 @@ bool Reconnect(QueryWindowState& w)
     QueryWindowConnection::Close(w.hEnv, w.hDbc);
     w.hEnv = env;
     w.hDbc = dbc;
-    return true;
 }
 
 } // namespace ScheduleConnection

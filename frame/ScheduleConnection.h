@@ -9,10 +9,9 @@ namespace ScheduleConnection {
 // A catalog call on a statement of its own: true when the connection answers it.
 bool Answers(SQLHDBC dbc);
 
-// Connects anew with the window's data source, user and password in the window's commit mode, then
-// frees the replaced handles. A transaction that may have been open stays to be ended by the user,
-// who is then told that it was lost. False, with the window's handles as they were, when no
-// connection can be made.
-bool Reconnect(QueryWindowState& window);
+// Puts a new connection to the window's data source in place of the old one, in the window's commit
+// mode, then frees the replaced handles. A transaction that may have been open stays to be ended by
+// the user, who is then told that it was lost.
+void Replace(QueryWindowState& window, SQLHENV env, SQLHDBC dbc);
 
 } // namespace ScheduleConnection

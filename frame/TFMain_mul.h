@@ -339,9 +339,10 @@ private:
     void ConnectCommands();
     // The object browser's pop-up items, its tree loading and its commands.
     void BuildObjectBrowser();
-    // A new query window's own connection; false, with every handle freed and the message in
-    // *message, when it cannot be made.
-    bool ConnectQueryWindow(TFMain& window, QString* message);
+    // A new query window's own connection, made while the frame goes on answering; false, with
+    // every handle freed and the reason in *message, when it is not made (*givenUp: the user gave
+    // the attempt up).
+    bool ConnectQueryWindow(TFMain& window, QString* message, bool* givenUp = nullptr);
     void ShowQueryWindow(TFMain* window);
     void RegisterQueryWindow(TFMain* window);
     // Menus after an opening failed: the state without a connection when no window is left.
@@ -385,6 +386,7 @@ private:
     int panelWidth_ = 255;
     // Query windows opened since the MDI area was last empty: each opens one cascade step further.
     int cascadeIndex_ = 0;
+    bool reconnecting_ = false; // a scheduled run's reconnect is under way
     bool created_ = false;
     bool closing_ = false;
 };

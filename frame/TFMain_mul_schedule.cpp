@@ -1,5 +1,6 @@
 #include "TFMain_mul.h"
 
+#include "ConnectingWait.h"
 #include "QueryWindowConnection.h"
 #include "ModalDialogs.h"
 #include "ScheduleClock.h"
@@ -96,10 +97,24 @@ void TFMain_mul::LaunchScheduledRun(TFMain& window)
     // Only the connection of a window without a run is checked: no worker is using it.
     if (Settings::SQLScheduleReconnect && w->RunCounter == 0 && !w->IsClosing() &&
         !ScheduleConnection::Answers(w->hDbc)) {
+        // The frame answers while the driver connects: a turn that comes meanwhile is skipped.
+        if (reconnecting_) return;
         // The reconnect ends the old connection, and with it a transaction still open there, lost
         // or not: its commit says so.
         QueryWindowConnection::MarkTransactionLost(*w);
-        if (ScheduleConnection::Reconnect(*w)) w->ShowCommitMode();
+        reconnecting_ = true;
+        ConnectionAttempt attempt(w->DSN, w->User, w->Password);
+        const ConnectionAttempt::Result r = ConnectingWait::Wait(attempt, MdiArea, w->DSN);
+        reconnecting_ = false;
+        const bool connected = r.Status == ConnectionAttempt::Outcome::Connected;
+        if (!w || w->IsClosing() || w->RunCounter != 0) {
+            if (connected) ConnectionAttempt::CloseElsewhere(r.Env, r.Dbc);
+            return;
+        }
+        if (connected) {
+            ScheduleConnection::Replace(*w, r.Env, r.Dbc);
+            w->ShowCommitMode();
+        }
     }
     if (w->DisplayToFile)
         RunScheduledToFile(*w);

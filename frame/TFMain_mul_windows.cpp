@@ -1,6 +1,7 @@
 #include "TFMain_mul.h"
 
 #include "CommandImage.h"
+#include "ConnectingWait.h"
 #include "DbmsKindOf.h"
 #include "DefaultWindowSize.h"
 #include "ObjectBrowserNodes.h"
@@ -236,9 +237,17 @@ void TFMain_mul::ToolButton_newsqlClick()
     OpenQueryWindow(QueryWindowNaming::QueryWindowTitle(WindowCounter), false);
 }
 
-bool TFMain_mul::ConnectQueryWindow(TFMain& w, QString* message)
+bool TFMain_mul::ConnectQueryWindow(TFMain& w, QString* message, bool* givenUp)
 {
-    if (!QueryWindowConnection::Open(w.DSN, w.User, w.Password, w.hEnv, w.hDbc, message)) return false;
+    ConnectionAttempt attempt(w.DSN, w.User, w.Password);
+    const ConnectionAttempt::Result r = ConnectingWait::Wait(attempt, MdiArea, w.DSN);
+    if (r.Status != ConnectionAttempt::Outcome::Connected) {
+        if (message) *message = r.Message;
+        if (givenUp) *givenUp = r.Status == ConnectionAttempt::Outcome::GivenUp;
+        return false;
+    }
+    w.hEnv = r.Env;
+    w.hDbc = r.Dbc;
     QueryWindowConnection::ApplyCommitMode(w, w.hDbc, Settings::AutoCommit);
     w.StatementSeparator = Settings::StatementSeparator.toStdString();
     return true;
@@ -307,10 +316,13 @@ void TFMain_mul::OpenQueryWindow(const QString& title, bool fromDialog)
 
     // The window connects before it is shown: a failed connection leaves no window and no handle.
     QString message;
-    if (!ConnectQueryWindow(*window, &message)) {
+    bool givenUp = false;
+    if (!ConnectQueryWindow(*window, &message, &givenUp)) {
         const QString caption = window->windowTitle();
         delete window;
-        Prompter::Current().Message(message, caption, Prompter::Icon::Exclamation, Prompter::Ok);
+        // An attempt the user gave up needs no word.
+        if (!givenUp)
+            Prompter::Current().Message(message, caption, Prompter::Icon::Exclamation, Prompter::Ok);
         RestoreMenusAfterFailedOpen();
         return;
     }

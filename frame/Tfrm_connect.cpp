@@ -1,5 +1,6 @@
 #include "Tfrm_connect.h"
 
+#include "ConnectionAttempt.h"
 #include "ConnectionKey.h"
 #include "DataSources.h"
 #include "ImageLists.h"
@@ -7,6 +8,7 @@
 #include "ODBCIntf.h"
 #include "ProgramGlobals.h"
 #include "Prompter.h"
+#include "QueryWindowConnection.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace {
@@ -125,6 +128,10 @@ void Tfrm_connect::BuildControls()
     layout->addWidget(Separator(this));
     layout->addLayout(body);
     layout->addWidget(Separator(this));
+    Label_connecting = new QLabel(this);
+    Label_connecting->setObjectName(QStringLiteral("Label_connecting"));
+    Label_connecting->hide();
+    layout->addWidget(Label_connecting);
     layout->addLayout(buttons);
 
     setTabOrder(ComboBox_odbc, Edit_user);
@@ -192,8 +199,20 @@ void Tfrm_connect::ReleaseTestHandles()
     }
 }
 
+void Tfrm_connect::ShowConnecting(bool connecting)
+{
+    for (QWidget* entry : {static_cast<QWidget*>(ComboBox_odbc), static_cast<QWidget*>(Edit_user),
+                           static_cast<QWidget*>(Edit_pwd), static_cast<QWidget*>(btnOK)})
+        entry->setEnabled(!connecting);
+    Label_connecting->setText(connecting ? QStringLiteral("正在连接数据源“%1”……（按“取消”放弃）").arg(NewConnectionDSN)
+                                         : QString());
+    Label_connecting->setVisible(connecting);
+}
+
 void Tfrm_connect::btnOKClick()
 {
+    // One test login at a time: Enter in the password box while one connects starts none.
+    if (attempt_) return;
     WaitCursor hourglass;
     NewConnectionUser = Edit_user->text();
     NewConnectionPassword = Edit_pwd->text();
@@ -203,51 +222,56 @@ void Tfrm_connect::btnOKClick()
     if (!ODBCIntf::LoadODBC(ODBCIntf::DefaultLibraryName)) return;
     // An environment still kept from the listing goes first; the test login makes its own.
     ReleaseTestHandles();
-    if (ODBCIntf::SQLAllocEnv(&hEnv) != SQL_SUCCESS) {
-        hEnv = SQL_NULL_HENV;
-        return;
-    }
-    if (ODBCIntf::SQLAllocConnect(hEnv, &hDbc) != SQL_SUCCESS) {
-        hDbc = SQL_NULL_HDBC;
-        ReleaseTestHandles();
-        return;
-    }
 
-    std::string dsn = NewConnectionDSN.toStdString();
-    std::string user = NewConnectionUser.toStdString();
-    std::string password = NewConnectionPassword.toStdString();
-    const auto dsnLength = static_cast<SQLSMALLINT>(
-        std::min<std::size_t>(dsn.size(), static_cast<std::size_t>(std::numeric_limits<SQLSMALLINT>::max())));
-    const SQLRETURN rc = ODBCIntf::SQLConnect(hDbc, reinterpret_cast<SQLCHAR*>(dsn.data()), dsnLength,
-                                              reinterpret_cast<SQLCHAR*>(user.data()), SQL_NTS,
-                                              reinterpret_cast<SQLCHAR*>(password.data()), SQL_NTS);
-    if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) {
-        std::string error, dbmsName;
-        bool flag = false;
-        U_pub::GetDBMSName(hDbc, error, flag, dbmsName);
-        NewConnectionKey = QString::fromStdString(dbmsName);
-        ConnectionKey = ConnectionKey::Build(NewConnectionKey, NewConnectionDSN, NewConnectionUser, NewConnectionPassword);
+    // The login connects, reads the DBMS name and disconnects on its own thread: a driver that
+    // waits for a silent server or a locked file never holds up the dialog.
+    auto dbmsName = std::make_shared<std::string>();
+    ConnectionAttempt attempt(NewConnectionDSN, NewConnectionUser, NewConnectionPassword,
+                              [dbmsName](SQLHENV& env, SQLHDBC& dbc) {
+                                  std::string error;
+                                  bool flag = false;
+                                  U_pub::GetDBMSName(dbc, error, flag, *dbmsName);
+                                  QueryWindowConnection::Close(env, dbc);
+                              });
+    attempt_ = &attempt;
+    ShowConnecting(true);
+    const ConnectionAttempt::Result result = attempt.Wait();
+    attempt_ = nullptr;
+    ShowConnecting(false);
+
+    switch (result.Status) {
+    case ConnectionAttempt::Outcome::Connected:
         hourglass.Restore();
-        ReleaseTestHandles();
+        NewConnectionKey = QString::fromStdString(*dbmsName);
+        ConnectionKey = ConnectionKey::Build(NewConnectionKey, NewConnectionDSN, NewConnectionUser, NewConnectionPassword);
         done(mrOk);
         return;
+    case ConnectionAttempt::Outcome::GivenUp:
+        // The user's own way out: the entries stay as typed for another try.
+        Edit_pwd->setFocus();
+        return;
+    case ConnectionAttempt::Outcome::Failed:
+    case ConnectionAttempt::Outcome::TimedOut:
+        break;
     }
-
-    std::string message;
-    U_pub::GetDiagMessage(SQL_HANDLE_DBC, hDbc, message);
-    Prompter::Current().Message(QString::fromStdString(message), windowTitle(), Prompter::Icon::Exclamation,
-                                Prompter::Ok);
+    Prompter::Current().Message(result.Message, windowTitle(), Prompter::Icon::Exclamation, Prompter::Ok);
     NewConnectionKey.clear();
     NewConnectionUser.clear();
     NewConnectionPassword.clear();
     NewConnectionDSN.clear();
     hourglass.Restore();
-    ReleaseTestHandles();
 }
 
-void Tfrm_connect::btnCancelClick() { done(mrCancel); }
+void Tfrm_connect::btnCancelClick()
+{
+    if (attempt_) {
+        attempt_->GiveUp();
+        return;
+    }
+    done(mrCancel);
+}
 
-void Tfrm_connect::reject() { done(mrCancel); }
+void Tfrm_connect::reject() { btnCancelClick(); }
 
 void Tfrm_connect::ComboBox_odbcKeyDown(int key)
 {

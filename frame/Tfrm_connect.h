@@ -7,7 +7,9 @@
 
 #include <sql.h>
 
+class ConnectionAttempt;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -31,11 +33,14 @@ public:
     QLineEdit* Edit_pwd = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
+    // Says that a test login is under way; hidden otherwise.
+    QLabel* Label_connecting = nullptr;
 
 public slots:
     void FormShow();
     void FormDestroy();
-    // The test login; closes the dialog with mrOk when it succeeds.
+    // The test login; closes the dialog with mrOk when it succeeds. The dialog answers while the
+    // driver connects; Cancel, Escape or the close box give the login up and keep the dialog.
     void btnOKClick();
     void btnCancelClick();
     void ComboBox_odbcKeyDown(int key);
@@ -55,4 +60,8 @@ private:
     void DisableButtons();
     // Ends a test login: disconnects and frees whichever of its handles exist.
     void ReleaseTestHandles();
+    // The entries wait while a test login connects; the note says so.
+    void ShowConnecting(bool connecting);
+
+    ConnectionAttempt* attempt_ = nullptr;
 };

@@ -736,6 +736,13 @@ void TFMain::ShowRunEnd(MuliThread&, const RunEndTexts& texts)
     if (TFMain* active = frame_->ActiveQueryWindow()) active->SyncFrameToolbar();
 }
 
+void TFMain::ShowStopWaitsForLock(MuliThread&)
+{
+    StatusBar1->SetPanelText(0, closeWaitsForRun_
+                                    ? QStringLiteral("查询结束后关闭窗口：语句正在等待另一个程序持有的数据库锁，锁释放后才能结束")
+                                    : QStringLiteral("已请求停止：语句正在等待另一个程序持有的数据库锁，锁释放后才能结束"));
+}
+
 void TFMain::ShowFileReport(MuliThread&, const QStringList& lines)
 {
     AppendResultLines(lines);
@@ -761,6 +768,11 @@ void TFMain::StopRunAndWait()
     auto running = [this] { return RunCounter != 0 || (RunWorker && !RunWorker->isFinished()); };
     if (!running()) return;
     MuliThread::StopRun(*this, RunWorker.data());
+    // While the close waits, the window says so and its text stays as the save question found it.
+    closeWaitsForRun_ = true;
+    const bool wasReadOnly = RichEdit_sql->isReadOnly();
+    RichEdit_sql->setReadOnly(true);
+    StatusBar1->SetPanelText(0, QStringLiteral("正在停止查询，查询结束后关闭窗口"));
     // The worker hands its last results over on this thread: keep serving its hand-offs.
     while (running()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -769,6 +781,8 @@ void TFMain::StopRunAndWait()
         else
             QThread::msleep(5);
     }
+    RichEdit_sql->setReadOnly(wasReadOnly);
+    closeWaitsForRun_ = false;
 }
 
 void TFMain::FreeConnectionHandles()
@@ -833,7 +847,14 @@ void TFMain::FormClose(CloseAction& action)
     }
     // The worker uses the connection and the window until it has ended; its last statement may
     // leave a transaction open.
+    const QString answered = RichEdit_sql->toPlainText();
     StopRunAndWait();
+    // Text changed while the close waited, by a command that edits in spite of the read-only
+    // editor, is asked about again.
+    if (RichEdit_sql->toPlainText() != answered && !AskToSave()) {
+        closing_ = false;
+        return;
+    }
     AskToEndTransaction();
     FreeConnectionHandles();
     ReleaseConnection();

@@ -84,6 +84,7 @@ public:
     bool FrameDue() const override { return frameDue_; }
     void ShowRunEnd(MuliThread& run, const RunEndTexts& texts) override;
     void ShowFileReport(MuliThread& run, const QStringList& lines) override;
+    void ShowStopWaitsForLock(MuliThread& run) override;
 
     // Hidden tool bar: the window's command states.
     QWidget* CoolBar1 = nullptr;
@@ -184,7 +185,8 @@ public:
 
     // Closing: the window asks its questions or waits for its run to end; no new run may start in it.
     bool IsClosing() const { return closing_; }
-    // Asks a run in progress to stop and processes events until its worker has ended.
+    // Asks a run in progress to stop and processes events until its worker has ended; meanwhile
+    // the status bar says that the window closes after the run, and the editor takes no edits.
     void StopRunAndWait();
     // Ends the window's connection and frees its ODBC handles.
     void FreeConnectionHandles();
@@ -294,6 +296,7 @@ private:
     QueryWindowFrame* frame_;
     QueryWindowHandle handle_;
     bool closing_ = false;
+    bool closeWaitsForRun_ = false; // a close waits for the run it stopped
     bool closedByFrame_ = false;
     QSplitter* editorSplitter_ = nullptr;
     QWidget* resultsArea_ = nullptr;

@@ -98,6 +98,8 @@ public:
         FileOpenAtRunEnd = run.Window().ResultFile != nullptr;
     }
     void ShowFileReport(MuliThread&, const QStringList& lines) override { FileReport = lines; }
+    void ShowStopWaitsForLock(MuliThread&) override { StopWaitsForLock = true; }
+    bool StopWaitsForLock = false;
 
     QString Message(std::size_t i) const { return Statements.at(i).Messages.value(1); }
 };

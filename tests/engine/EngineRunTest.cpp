@@ -1033,4 +1033,45 @@ TEST(EngineRendering, PostgreSQLTypesAndKinds)
     }
 }
 
+// The SQLite driver's cancel does not end its wait for a lock that another connection holds (it
+// clears its own interrupt as it returns, and its waiting loop looks only at its timeout): a stop
+// then says in the status bar that the statement waits for another program's lock.
+TEST(EngineRunLockWait, AStopDuringAWaitForAnotherProgramsLockSaysWhatTheRunWaitsFor)
+{
+    TestWindow w(TestDsn::SQLiteDsn());
+    ASSERT_TRUE(w.connected);
+    TestConnection setup(TestDsn::SQLiteDsn());
+    ASSERT_TRUE(setup.Exec("create table if not exists lock_t (n integer, s text)"));
+    TestConnection holder(TestDsn::SQLiteDsn());
+    ASSERT_TRUE(holder.Exec("begin exclusive"));
+    RunRecorder r;
+    bool sawNoteWhileWaiting = false;
+    bool stillWaitingAfterStop = false;
+    QTimer release;
+    release.setSingleShot(true);
+    QObject::connect(&release, &QTimer::timeout, [&] { holder.Exec("commit"); });
+    RunBatch(w, r, "insert into lock_t values (9, 'z')", {}, [&](MuliThread* t) {
+        if (!WaitFor(
+                [&] {
+                    std::lock_guard lock(w.StopLock);
+                    return w.StatementExecuting;
+                },
+                "the execution"))
+            return;
+        QThread::msleep(1000);
+        MuliThread::StopRun(w, t);
+        WaitFor([&] { return r.StopWaitsForLock || w.RunCounter == 0; }, "the note or the end of the run", 1500);
+        sawNoteWhileWaiting = r.StopWaitsForLock && w.RunCounter != 0;
+        stillWaitingAfterStop = w.RunCounter != 0;
+        release.start(0);
+    });
+    if (!stillWaitingAfterStop) {
+        // The driver ended the wait itself: the stop then reads as a cancel, and no note is due.
+        EXPECT_EQ(r.Message(0), "用户已取消查询");
+        return;
+    }
+    EXPECT_TRUE(sawNoteWhileWaiting) << "a stop that cannot end the lock wait said nothing about it";
+    EXPECT_EQ(r.End.RowsText, "( 用户已取消查询 )");
+}
+
 } // namespace

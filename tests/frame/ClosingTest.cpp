@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -339,6 +340,85 @@ TEST_F(ClosingTest, AWindowClosedWhileOneOfItsDialogsIsUpWaitsForItAndThenCloses
             break;
         }
         frame->SetDisplayAsText(false);
+    }
+}
+
+TEST_F(ClosingTest, TextChangedWhileACloseWaitsForItsRunIsNeverLostWithoutAQuestion)
+{
+    TestConnection setup(TestDsn::SQLiteDsn());
+    ASSERT_TRUE(setup.Exec("create table if not exists close_wait_t (n integer)"));
+    struct Case {
+        const char* Name;
+        std::function<void(TFMain*)> Change;
+    };
+    const Case cases[] = {
+        {"typed by the user",
+         [](TFMain* w) {
+             w->RichEdit_sql->setFocus();
+             w->RichEdit_sql->moveCursor(QTextCursor::End);
+             QTest::keyClick(w->RichEdit_sql, Qt::Key_Return);
+             Type(w, "select 2");
+         }},
+        // A command that edits the text itself, as a replace does, is not held back by the editor.
+        {"edited by a command",
+         [](TFMain* w) {
+             QTextCursor end(w->RichEdit_sql->document());
+             end.movePosition(QTextCursor::End);
+             end.insertText("\nselect 3");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFMain* w = Open(SQLiteDsn());
+        ASSERT_TRUE(w);
+        // Another program holds the database: the run waits for its lock, and a stop cannot end it.
+        TestConnection holder(TestDsn::SQLiteDsn());
+        ASSERT_TRUE(holder.Exec("begin exclusive"));
+        w->RichEdit_sql->setPlainText("insert into close_wait_t values (1)");
+        frame->MdiArea->setActiveSubWindow(frame->SubWindowOf(w));
+        frame->ToolButton_run->trigger();
+        ASSERT_TRUE(WaitUntil([w] { return w->RunCounter == 1; }, 5000));
+        QTest::qWait(200);
+        Type(w, " ");
+        const QString answered = w->RichEdit_sql->toPlainText();
+
+        bool readOnlyWhileWaiting = false;
+        QString statusWhileWaiting;
+        QString textAfterChange;
+        QTimer changeLater;
+        changeLater.setSingleShot(true);
+        QObject::connect(&changeLater, &QTimer::timeout, [&] {
+            readOnlyWhileWaiting = w->RichEdit_sql->isReadOnly();
+            statusWhileWaiting = w->StatusBar1->PanelText(0);
+            c.Change(w);
+            textAfterChange = w->RichEdit_sql->toPlainText();
+            holder.Exec("commit");
+        });
+        // No at the save question; the close then waits for the run. A second question (after a
+        // change) is answered Cancel, which keeps the window and its text.
+        prompter.Prompts.clear();
+        prompter.Answers = {Prompter::No, Prompter::Cancel};
+        changeLater.start(500);
+        const QPointer<TFMain> window(w);
+        frame->SubWindowOf(w)->close();
+        Settle();
+
+        EXPECT_TRUE(statusWhileWaiting.contains("关闭")) << "nothing said that the window closes once its run ends: "
+                                                         << statusWhileWaiting.toStdString();
+        ASSERT_FALSE(prompter.Prompts.empty());
+        if (textAfterChange != answered) {
+            // The text changed after the answer: the question comes again, and the window keeps it.
+            ASSERT_EQ(prompter.Prompts.size(), 2u) << "text changed after the answer was lost without a question";
+            EXPECT_EQ(prompter.Prompts[1].Text, prompter.Prompts[0].Text);
+            ASSERT_FALSE(window.isNull());
+            EXPECT_TRUE(IsOpen(w));
+            EXPECT_EQ(w->RichEdit_sql->toPlainText(), textAfterChange);
+            EXPECT_FALSE(w->RichEdit_sql->isReadOnly()) << "the window kept takes edits again";
+        } else {
+            EXPECT_TRUE(readOnlyWhileWaiting);
+            EXPECT_TRUE(window.isNull() || !IsOpen(w)) << "the window closes once its run has ended";
+        }
+        prompter.Answers.clear();
     }
 }
 

@@ -18,6 +18,8 @@
 #include "ResultGridModel.h"
 #include "ScriptedFileChooser.h"
 #include "ScriptedFontChooser.h"
+#include "SilentServer.h"
+#include "ConnectionAttempt.h"
 #include "ResultPageControl.h"
 #include "StatusPanelBar.h"
 #include "TFMain.h"
@@ -59,6 +61,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -1070,6 +1073,144 @@ TEST_F(ProgramTest, AfterTheServerRestartedEveryRunSaysTheConnectionIsLostAndHow
     EXPECT_FALSE(Messages(fresh).contains(lost)) << Messages(fresh).join('\n').toStdString();
     CloseWindow(fresh);
     CloseWindow(w);
+}
+
+// The longest time the event loop went without a turn while it was measured: a timer every 10 ms
+// notes the gaps between its ticks.
+class EventLoopGaps {
+public:
+    EventLoopGaps()
+    {
+        since_.start();
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            longest_ = std::max(longest_, since_.restart());
+        });
+        timer_.start();
+    }
+    qint64 LongestMs()
+    {
+        timer_.stop();
+        return std::max(longest_, since_.elapsed());
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer since_;
+    qint64 longest_ = 0;
+};
+
+// A data source of this process on a server that never answers.
+QString SilentDsn(int port)
+{
+    const QString name = QStringLiteral("TarnvaleSilent%1").arg(port);
+    std::ofstream f(TestDsn::DsnFile(), std::ios::app);
+    f << "\n[" << name.toStdString() << "]\nDriver=PostgreSQL ANSI\nServername=127.0.0.1\nPort=" << port
+      << "\nDatabase=postgres\nUsername=postgres\nSSLmode=disable\n";
+    return name;
+}
+
+// Every attempt given up has ended on its thread, with its handles freed.
+bool AttemptsEnded() { return WaitUntil([] { return ConnectionAttempt::Running() == 0; }, 30000); }
+
+TEST_F(ProgramTest, NewQueryOnAServerThatNeverAnswersKeepsTheFrameAnsweringAndEscGivesItUp)
+{
+    StartConnected(SQLiteDsn());
+    SilentServer silent(std::chrono::seconds(4));
+    TFMain* first = Window(0);
+    // New query connects to the active window's data source.
+    first->DSN = SilentDsn(silent.Port());
+
+    bool noteShown = false;
+    QElapsedTimer sinceEsc;
+    QTimer escLater;
+    escLater.setSingleShot(true);
+    QObject::connect(&escLater, &QTimer::timeout, [&] {
+        noteShown = frame->MdiArea->findChild<QLabel*>("ConnectingNote") != nullptr;
+        sinceEsc.start();
+        QTest::keyClick(frame.get(), Qt::Key_Escape);
+    });
+    escLater.start(400);
+    EventLoopGaps gaps;
+    frame->ToolButton_newsqlClick();
+    const qint64 afterEsc = sinceEsc.isValid() ? sinceEsc.elapsed() : -1;
+    EXPECT_LT(gaps.LongestMs(), 100) << "the frame stopped answering while the window connected";
+    ASSERT_GE(afterEsc, 0) << "New query came back before Esc: the frame was frozen while it connected";
+    EXPECT_LT(afterEsc, 100) << "Esc did not give the attempt up at once";
+    EXPECT_TRUE(noteShown) << "nothing said that a data source was being connected";
+    EXPECT_EQ(frame->QueryWindows().size(), 1);
+    EXPECT_TRUE(prompter.Prompts.empty()) << "a given-up attempt needs no message";
+    EXPECT_EQ(frame->MdiArea->findChild<QLabel*>("ConnectingNote"), nullptr);
+
+    // With no way out taken, the attempt is given up after the time limit, with a message.
+    const auto limit = ConnectionAttempt::TimeLimit();
+    ConnectionAttempt::SetTimeLimit(std::chrono::milliseconds(1500));
+    QElapsedTimer all;
+    all.start();
+    EventLoopGaps gaps2;
+    frame->ToolButton_newsqlClick();
+    ConnectionAttempt::SetTimeLimit(limit);
+    EXPECT_LT(gaps2.LongestMs(), 100);
+    EXPECT_LT(all.elapsed(), 2500) << "the attempt went on past its time limit";
+    ASSERT_EQ(prompter.Prompts.size(), 1u);
+    EXPECT_FALSE(prompter.Prompts[0].Text.isEmpty());
+    EXPECT_EQ(prompter.Prompts[0].Icon, Prompter::Icon::Exclamation);
+    EXPECT_EQ(frame->QueryWindows().size(), 1) << "no window for a connection that was not made";
+
+    silent.Close();
+    EXPECT_TRUE(AttemptsEnded()) << "a given-up attempt's thread did not end after the server went";
+    Settle();
+    EXPECT_EQ(frame->QueryWindows().size(), 1) << "a late answer opened a window";
+    EXPECT_EQ(prompter.Prompts.size(), 1u) << "a late answer said something";
+}
+
+TEST_F(ProgramTest, TheConnectDialogOnALockedFileKeepsAnsweringAndCancelGivesTheLoginUp)
+{
+    TestConnection setup(TestDsn::SQLiteDsn());
+    ASSERT_TRUE(setup.Ok());
+    TestConnection holder(TestDsn::SQLiteDsn());
+    ASSERT_TRUE(holder.Exec("begin exclusive"));
+
+    bool noteShown = false, stayedOpen = false, entriesBack = false;
+    qint64 afterCancel = -1, longestGap = 0;
+    StartProgram({}, [&](Tfrm_connect& d) {
+        QLineEdit* box = d.ComboBox_odbc->lineEdit();
+        box->selectAll();
+        QTest::keyClicks(box, SQLiteDsn());
+        QElapsedTimer sinceCancel;
+        // Goes with this scope: it never fires on a dialog that is gone.
+        QTimer cancelLater;
+        cancelLater.setSingleShot(true);
+        QObject::connect(&cancelLater, &QTimer::timeout, [&] {
+            noteShown = d.Label_connecting->isVisible() && d.Label_connecting->text().contains(SQLiteDsn());
+            sinceCancel.start();
+            QTest::mouseClick(d.btnCancel, Qt::LeftButton);
+        });
+        cancelLater.start(400);
+        EventLoopGaps gaps;
+        d.Edit_pwd->setFocus();
+        QTest::keyClick(d.Edit_pwd, Qt::Key_Return);
+        afterCancel = sinceCancel.isValid() ? sinceCancel.elapsed() : -1;
+        longestGap = gaps.LongestMs();
+        stayedOpen = d.isVisible();
+        entriesBack = d.Edit_pwd->isEnabled() && d.btnOK->isEnabled() && !d.Label_connecting->isVisible();
+        d.btnCancel->click();
+    });
+    EXPECT_LT(longestGap, 100) << "the dialog stopped answering while the login waited for the lock";
+    ASSERT_GE(afterCancel, 0) << "the login came back before Cancel: the dialog was frozen";
+    EXPECT_LT(afterCancel, 100) << "Cancel did not give the login up at once";
+    EXPECT_TRUE(noteShown) << "the dialog did not say that it was connecting";
+    EXPECT_TRUE(stayedOpen) << "giving the login up keeps the dialog for another try";
+    EXPECT_TRUE(entriesBack);
+    EXPECT_TRUE(prompter.Prompts.empty());
+    EXPECT_TRUE(frame->QueryWindows().isEmpty());
+
+    // The lock goes: the late connection is closed quietly on its own thread.
+    ASSERT_TRUE(holder.Exec("commit"));
+    EXPECT_TRUE(AttemptsEnded());
+    Settle();
+    EXPECT_TRUE(frame->QueryWindows().isEmpty());
+    EXPECT_TRUE(prompter.Prompts.empty());
 }
 
 } // namespace

@@ -449,31 +449,36 @@ bool MuliThread::RunStatement(std::size_t i, ResultFileSink* file)
             note += Utf8(text);
         }
     };
-    // Dates whose text the driver rebuilds: one it could not read shows as such, never as a date.
+    // Dates that the driver fills from its own reading: one it could not read shows as such, never
+    // as a date.
     std::vector<int> rebuiltDates;
     if (context.DateTextRebuilt)
         for (int j = 1; j <= n; ++j) {
-            const TColumnDescriptor& d = w.ColumnDescriptors[static_cast<std::size_t>(j)];
-            if (d.CType == SQL_C_CHAR && (d.ValueType == SQL_C_DATE || d.ValueType == SQL_C_TIMESTAMP))
-                rebuiltDates.push_back(j);
+            const SQLSMALLINT type = w.ColumnDescriptors[static_cast<std::size_t>(j)].CType;
+            if (type == SQL_C_DATE || type == SQL_C_TIMESTAMP) rebuiltDates.push_back(j);
         }
-    auto markUnreadable = [&] {
+    const QDate today = QDate::currentDate();
+    const RebuiltDateCheck dateCheck(DATE_STRUCT{static_cast<SQLSMALLINT>(today.year()),
+                                                 static_cast<SQLUSMALLINT>(today.month()),
+                                                 static_cast<SQLUSMALLINT>(today.day())});
+    auto checkDates = [&] {
         for (int j : rebuiltDates) {
-            TColumnDescriptor& d = w.ColumnDescriptors[static_cast<std::size_t>(j)];
-            if (!RebuiltDateUnreadable(d)) continue;
+            std::string driverText;
+            if (dateCheck.Check(stmt, static_cast<SQLUSMALLINT>(j), w.ColumnDescriptors[static_cast<std::size_t>(j)],
+                                driverText) != RebuiltDateCheck::Outcome::Unreadable)
+                continue;
             QString& note = changedNotes[static_cast<std::size_t>(j)];
             if (note.isEmpty())
                 note = QStringLiteral("第 %1 行第 %2 列的值驱动程序不能如实读出（它给出的是 %3）：数据库中的值可能是 "
                                       "infinity、-infinity 或驱动程序不能表示的日期")
                            .arg(w.StatementRows + lostRows + 1)
                            .arg(j)
-                           .arg(Utf8(d.CharText()));
-            d.RowText = std::string(UnreadableValueText);
+                           .arg(Utf8(driverText));
         }
     };
     while (ok && !StopRequested()) {
         readChanged();
-        if (!rebuiltDates.empty()) markUnreadable();
+        if (!rebuiltDates.empty()) checkDates();
         if (file) {
             WriteFileRow(stmt, w.ColumnDescriptors, context, *file);
             ++w.StatementRows;

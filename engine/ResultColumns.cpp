@@ -317,32 +317,72 @@ void SetDateRules(RenderContext& c, std::string_view dbmsName)
     // MariaDB's and MySQL's zero dates and durations of up to 838 hours fit no date structure:
     // their drivers return NULL or fail the whole row; their text is the value.
     const bool mysqlFamily = StartsWithNoCase(dbmsName, "MySQL") || StartsWithNoCase(dbmsName, "MariaDB");
-    // PostgreSQL's driver turns infinity into today's date or 9999-12-31 in a structure; its text
-    // at least shows where it could not read the value.
-    const bool postgres = dbmsName == "PostgreSQL";
-    c.DatesAsText = mysqlFamily || postgres;
+    c.DatesAsText = mysqlFamily;
     c.TimesAsText = mysqlFamily;
-    c.DateTextRebuilt = postgres;
+    // PostgreSQL's driver turns infinity into today's date or 9999-12-31 in a structure.
+    c.DateTextRebuilt = dbmsName == "PostgreSQL";
 }
 
-bool RebuiltDateUnreadable(const TColumnDescriptor& d)
+RebuiltDateCheck::RebuiltDateCheck(const DATE_STRUCT& today)
+    : month_(today.month), day_(today.day), nextMonth_(today.month), nextDay_(today.day + 1u)
 {
-    if (d.CType != SQL_C_CHAR || d.Indicator < 0 || d.RowText) return false;
-    const char* p = d.DataBuffer.get();
-    const std::string_view v(p, strnlen(p, static_cast<std::size_t>(d.BufferLength)));
-    if (d.ValueType == SQL_C_DATE) {
-        DATE_STRUCT date;
-        return v.size() != 10 || !ReadDate(v, date);
+    // A statement that runs over midnight: the driver may take either day.
+    if (nextDay_ > MonthLength(static_cast<unsigned>(today.year), today.month)) {
+        nextDay_ = 1;
+        nextMonth_ = today.month % 12 + 1;
     }
-    if (d.ValueType != SQL_C_TIMESTAMP) return false;
+}
+
+bool RebuiltDateCheck::MayBeUnread(const TColumnDescriptor& d) const
+{
+    // What the driver could not read comes as today's month and day (a date it read nothing of,
+    // a year of more than four digits), 9999-12-31 23:59:59 (infinity) or a year before Christ.
+    unsigned month, day;
+    if (d.CType == SQL_C_DATE) {
+        const auto v = ValueAs<DATE_STRUCT>(d);
+        if (v.year <= 0) return true;
+        month = v.month;
+        day = v.day;
+    } else {
+        const auto v = ValueAs<TIMESTAMP_STRUCT>(d);
+        if (v.year <= 0 || (v.year == 9999 && v.month == 12 && v.day == 31 && v.hour == 23 && v.minute == 59 &&
+                            v.second == 59 && v.fraction == 0))
+            return true;
+        month = v.month;
+        day = v.day;
+    }
+    return (month == month_ && day == day_) || (month == nextMonth_ && day == nextDay_);
+}
+
+RebuiltDateCheck::Outcome RebuiltDateCheck::Check(SQLHSTMT stmt, SQLUSMALLINT j, TColumnDescriptor& d,
+                                                  std::string& driverText) const
+{
+    if (d.Indicator < 0 || d.RowText || !MayBeUnread(d)) return Outcome::AsBound;
+    bool null = false;
+    if (!ODBCIntf::SQLSucceeded(GetWholeValue(stmt, j, SQL_C_CHAR, 64, 0, driverText, null), false) || null)
+        return Outcome::AsBound;
+    const std::string_view v = driverText;
+    bool unreadable;
     constexpr std::string_view bc = " BC";
     if (v.size() > bc.size() && v.substr(v.size() - bc.size()) == bc) {
         // The calendar starts in 4713 before Christ: an earlier year is the driver's -infinity.
         unsigned year = 0;
-        return !ReadDigits(v, 0, 4, year) || year > 4713;
+        unreadable = !ReadDigits(v, 0, 4, year) || year > 4713;
+    } else if (d.CType == SQL_C_DATE) {
+        DATE_STRUCT date;
+        unreadable = v.size() != 10 || !ReadDate(v, date);
+    } else {
+        TIMESTAMP_STRUCT t;
+        unreadable = v == "9999-12-31 23:59:59" || !ReadTimestamp(v, t);
     }
-    TIMESTAMP_STRUCT t;
-    return v == "9999-12-31 23:59:59" || !ReadTimestamp(v, t);
+    if (unreadable) {
+        d.RowText = std::string(UnreadableValueText);
+        return Outcome::Unreadable;
+    }
+    // Today's date read whole, or a year before Christ, which only the text shows.
+    if (v.size() <= bc.size() || v.substr(v.size() - bc.size()) != bc) return Outcome::AsBound;
+    d.RowText = driverText;
+    return Outcome::Text;
 }
 
 namespace {

@@ -24,11 +24,12 @@ struct RenderContext {
     bool KeepsAnyValue = false;
     // Dates and timestamps, and times where TimesAsText says so, are read as the driver's text:
     // the database holds values that the date structures cannot (MariaDB's zero dates and
-    // durations, PostgreSQL's infinity, years before Christ and after 9999).
+    // durations of up to 838 hours).
     bool DatesAsText = false;
     bool TimesAsText = false;
-    // The driver writes a date's text from its own reading of the value, which loses what it
-    // cannot read (PostgreSQL): such a text that is no day of the calendar is not the value.
+    // The driver fills a date structure from its own reading of the value's text, which loses
+    // what it cannot read (PostgreSQL's infinity, years before Christ and after 9999): a date that
+    // may be such a value is checked against the driver's text.
     bool DateTextRebuilt = false;
 };
 
@@ -41,10 +42,25 @@ void SetDateRules(RenderContext& c, std::string_view dbmsName);
 // The text a cell shows for a value that the driver could not read as it stands in the database.
 inline constexpr std::string_view UnreadableValueText = "(无法读取)";
 
-// True where the fetched date or timestamp of a column whose date text the driver rebuilds is not
-// the database's value: a text that is no day of the calendar, the year 9999 before Christ
-// (-infinity), or exactly 9999-12-31 23:59:59, which is also what the driver gives for infinity.
-bool RebuiltDateUnreadable(const TColumnDescriptor& d);
+// Where a date or a timestamp that a driver fills from its own reading of the value may not be the
+// database's value, and what it is then.
+class RebuiltDateCheck {
+public:
+    // today: the day the statement runs, which the driver puts in place of what it could not read.
+    explicit RebuiltDateCheck(const DATE_STRUCT& today);
+    enum class Outcome {
+        AsBound,     // the bound value is the database's
+        Text,        // the driver's text shows what the structure cannot (a year before Christ)
+        Unreadable,  // the driver could not read the value: infinity, -infinity, a year after 9999
+    };
+    // Checks column j's fetched value, bound as a date or a timestamp. For Text the row shows the
+    // driver's text, for Unreadable UnreadableValueText (RowText); driverText: what the driver gave.
+    Outcome Check(SQLHSTMT stmt, SQLUSMALLINT j, TColumnDescriptor& d, std::string& driverText) const;
+
+private:
+    bool MayBeUnread(const TColumnDescriptor& d) const;
+    unsigned month_, day_, nextMonth_, nextDay_;
+};
 
 // Describes column j into d and returns its header text.
 std::string DescribeResultColumn(SQLHSTMT stmt, SQLUSMALLINT j, TColumnDescriptor& d, const RenderContext& c);

@@ -176,7 +176,11 @@ TEST(PostgreSQLValues, EveryValueAsTheClientShowsItOrNamedWhereTheDriverCannotRe
     setup.Exec("create table special (k int, d date, ts timestamp, tz timestamptz)");
     setup.Exec("insert into special values (1, 'infinity', '-infinity', 'infinity'), "
                "(2, '-infinity', 'infinity', '-infinity'), (3, '5874897-12-31', '294276-12-31 23:59:59', null), "
-               "(4, '2024-05-06', '2024-05-06 07:08:09', null)");
+               "(4, '2024-05-06', '2024-05-06 07:08:09', null), "
+               "(5, current_date, current_date + time '10:11:12', current_date - interval '3 year')");
+    // Today's date, which the driver also puts where it read nothing, shows as the date it is.
+    const auto today = PsqlClientRows("select d, ts, tz from special where k = 5");
+    ASSERT_EQ(today.size(), 1u);
     const std::string unreadable(UnreadableValueText);
     for (std::uint8_t asText : {0, 1}) {
         QString message;
@@ -184,8 +188,11 @@ TEST(PostgreSQLValues, EveryValueAsTheClientShowsItOrNamedWhereTheDriverCannotRe
         EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{unreadable, unreadable, unreadable},
                                                                 {unreadable, unreadable, unreadable},
                                                                 {unreadable, unreadable, ""},
-                                                                {"2024-05-06", "2024-05-06 07:08:09", ""}}));
-        EXPECT_TRUE(message.startsWith("（所影响的行数为 4 行）\n第 1 行第 1 列的值驱动程序不能如实读出（它给出的是 "
+                                                                {"2024-05-06", "2024-05-06 07:08:09", ""},
+                                                                {ShownText(today[0][0], ShownAs::Plain, false),
+                                                                 ShownText(today[0][1], ShownAs::Timestamp, false),
+                                                                 ShownText(today[0][2], ShownAs::Timestamp, false)}}));
+        EXPECT_TRUE(message.startsWith("（所影响的行数为 5 行）\n第 1 行第 1 列的值驱动程序不能如实读出（它给出的是 "
                                        "0000-00-00）"))
             << message.toStdString();
         EXPECT_TRUE(message.contains("第 1 行第 2 列的值驱动程序不能如实读出（它给出的是 9999-01-01 00:00:00 BC）"))

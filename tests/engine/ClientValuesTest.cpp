@@ -29,10 +29,7 @@ std::vector<std::vector<std::string>> ShownRows(TestWindow& w, const std::string
 std::vector<std::vector<std::string>> FileRows(TestWindow& w, const std::string& sql)
 {
     const std::string path = TestDsn::ScratchDir() + "/client-values.csv";
-    w.DisplayAsText = 1;
-    w.DisplayToFile = 1;
-    w.ResultFile = std::fopen(path.c_str(), "wb");
-    w.ResultFileName = QString::fromStdString(path);
+    w.IntoFile(path);
     RunRecorder r;
     RunBatch(w, r, QString::fromStdString(sql));
     w.DisplayToFile = 0;

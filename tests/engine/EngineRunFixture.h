@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -128,6 +129,14 @@ public:
         if (connected) ODBCIntf::SQLDisconnect(hDbc);
         ODBCIntf::SQLFreeConnect(hDbc);
         ODBCIntf::SQLFreeEnv(hEnv);
+    }
+    // The next run goes into a result file at path, as the save-to-file mode's run does.
+    void IntoFile(const std::string& path)
+    {
+        DisplayAsText = 1;
+        DisplayToFile = 1;
+        ResultFile = std::fopen(path.c_str(), "wb");
+        ResultFileName = QString::fromStdString(path);
     }
     bool connected = false;
 };

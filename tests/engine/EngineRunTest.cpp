@@ -269,11 +269,8 @@ TEST_P(EngineRunTest, NumbersAreNeverCut)
     w.DbmsKind = DbmsKind::Other;
 
     // The result file.
-    w.DisplayAsText = 1;
-    w.DisplayToFile = 1;
     const std::string path = TestDsn::ScratchDir() + "/numbers-" + GetParam() + ".csv";
-    w.ResultFile = std::fopen(path.c_str(), "wb");
-    w.ResultFileName = QString::fromStdString(path);
+    w.IntoFile(path);
     RunRecorder file;
     RunBatch(w, file, select);
     std::string lines;
@@ -354,10 +351,7 @@ TEST_P(EngineRunTest, SaveToFileBytes)
     };
     const std::string path = TestDsn::ScratchDir() + "/result-" + GetParam() + ".csv";
     for (const Case& c : cases) {
-        w.DisplayAsText = 1;
-        w.DisplayToFile = 1;
-        w.ResultFile = std::fopen(path.c_str(), "wb");
-        w.ResultFileName = QString::fromStdString(path);
+        w.IntoFile(path);
         RunOptions o;
         o.WriteColumnHeader = true;
         RunRecorder r;
@@ -557,12 +551,7 @@ TEST_P(EngineRunTest, AFetchThatFailsAfterTheFirstRowsKeepsThemAndSaysTheyEndThe
             SCOPED_TRACE(std::string(c.Name) + (toFile ? ", file" : ", window"));
             TestWindow w(c.Dsn);
             ASSERT_TRUE(w.connected);
-            if (toFile) {
-                w.DisplayAsText = 1;
-                w.DisplayToFile = 1;
-                w.ResultFile = std::fopen(path.c_str(), "wb");
-                w.ResultFileName = QString::fromStdString(path);
-            }
+            if (toFile) w.IntoFile(path);
             RunRecorder r;
             RunBatch(w, r, c.Sql);
             ASSERT_EQ(r.Statements.size(), 2u) << "the run goes on after the cut result";
@@ -612,12 +601,7 @@ TEST(EngineFirstFetch, AFailedFirstFetchSaysTheResultIsIncomplete)
         SCOPED_TRACE(toFile ? "file" : "window");
         TestWindow w(TestDsn::SQLiteStep);
         ASSERT_TRUE(w.connected);
-        if (toFile) {
-            w.DisplayAsText = 1;
-            w.DisplayToFile = 1;
-            w.ResultFile = std::fopen(path.c_str(), "wb");
-            w.ResultFileName = QString::fromStdString(path);
-        }
+        if (toFile) w.IntoFile(path);
         RunRecorder r;
         RunBatch(w, r, "select abs(-9223372036854775807 - 1); select 2");
         ASSERT_EQ(r.Statements.size(), 2u) << "the run goes on after the failed result";
@@ -857,11 +841,8 @@ TEST(EngineRendering, SQLiteShowsEveryStoredValueAsItIs)
     // The result file: a text that holds the separator keeps its field.
     setup.Exec("insert into keep_t values (99, 'a,b', 'a,b', 'a,b', 'a,b', 'a,b', 'a,b')");
     expected.push_back({"\"a,b\"", "\"a,b\"", "\"a,b\"", "\"a,b\"", "\"a,b\"", "\"a,b\""});
-    w.DisplayAsText = 1;
-    w.DisplayToFile = 1;
     const std::string path = TestDsn::ScratchDir() + "/kept-values.csv";
-    w.ResultFile = std::fopen(path.c_str(), "wb");
-    w.ResultFileName = QString::fromStdString(path);
+    w.IntoFile(path);
     RunRecorder file;
     RunBatch(w, file, batch);
     std::string lines;

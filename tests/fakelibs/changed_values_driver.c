@@ -7,6 +7,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#define FAKE_DBMS_NAME "Changer"
 #include "fake_driver_common.h"
 
 #include <stdio.h>
@@ -130,15 +131,6 @@ SQLRETURN SQL_API SQLGetData(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT typ
     const char* text = column == 1 ? times[row - 1] : integers[row - 1];
     snprintf((char*)value, (size_t)length, "%s", text);
     if (indicator) *indicator = (SQLLEN)strlen(text);
-    return SQL_SUCCESS;
-}
-
-SQLRETURN SQL_API SQLGetInfo(SQLHDBC dbc, SQLUSMALLINT type, SQLPOINTER value, SQLSMALLINT length,
-                             SQLSMALLINT* outLength)
-{
-    (void)dbc;
-    const char* text = type == SQL_DRIVER_ODBC_VER ? "03.00" : type == SQL_DBMS_NAME ? "Changer" : "";
-    PutText(text, value, length, outLength);
     return SQL_SUCCESS;
 }
 

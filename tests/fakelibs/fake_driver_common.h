@@ -49,3 +49,16 @@ static void PutText(const char* text, SQLPOINTER value, SQLSMALLINT length, SQLS
     }
     if (outLength) *outLength = (SQLSMALLINT)strlen(text);
 }
+
+/* An ODBC 3 driver, with the DBMS name the including source defines as FAKE_DBMS_NAME (none by default). */
+#ifndef FAKE_DBMS_NAME
+#define FAKE_DBMS_NAME ""
+#endif
+SQLRETURN SQL_API SQLGetInfo(SQLHDBC dbc, SQLUSMALLINT type, SQLPOINTER value, SQLSMALLINT length,
+                             SQLSMALLINT* outLength)
+{
+    (void)dbc;
+    const char* text = type == SQL_DRIVER_ODBC_VER ? "03.00" : type == SQL_DBMS_NAME ? FAKE_DBMS_NAME : "";
+    PutText(text, value, length, outLength);
+    return SQL_SUCCESS;
+}

@@ -41,15 +41,6 @@ SQLRETURN SQL_API SQLEndTran(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT com
     return SQL_SUCCESS;
 }
 
-SQLRETURN SQL_API SQLGetInfo(SQLHDBC dbc, SQLUSMALLINT type, SQLPOINTER value, SQLSMALLINT length,
-                             SQLSMALLINT* outLength)
-{
-    (void)dbc;
-    const char* text = type == SQL_DRIVER_ODBC_VER ? "03.00" : "";
-    PutText(text, value, length, outLength);
-    return SQL_SUCCESS;
-}
-
 SQLRETURN SQL_API SQLGetDiagRec(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT record, SQLCHAR* state,
                                 SQLINTEGER* native, SQLCHAR* message, SQLSMALLINT length, SQLSMALLINT* outLength)
 {
